@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "platform/clock.h"
+
+namespace numerov {
+
+// MM-DD-YYYY.
+std::string date_text(const ClockReading& reading);
+// HH:MM:SS, rounded to the nearest second (50 hundredths or more round up,
+// carrying into the minutes and hours; past 23:59:59 it wraps to 00:00:00).
+std::string time_text(const ClockReading& reading);
+
+}  // namespace numerov

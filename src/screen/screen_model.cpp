@@ -1,0 +1,100 @@
+#include "screen/screen_model.h"
+
+#include <algorithm>
+
+#include "driver/fault.h"
+#include "screen/font.h"
+
+namespace numerov {
+
+void ScreenModel::open_graphics_screen() {
+    m_graphics_active = true;
+    m_palette = standard_colours;
+    m_drawing = DrawingState{};
+    clear_screen();
+}
+
+void ScreenModel::restore_display() {
+    m_graphics_active = false;
+    m_pixels.fill(0);
+    m_palette = standard_colours;
+    ++m_generation;
+}
+
+void ScreenModel::set_colours(int foreground, int background) {
+    m_foreground = foreground;
+    m_palette[0] = standard_colours[static_cast<std::size_t>(background & 15)];
+    ++m_generation;
+}
+
+void ScreenModel::set_pixel(int x, int y, int colour) {
+    m_pixels[index(x, y)] = static_cast<std::uint8_t>(std::clamp(colour, 0, 15));
+    ++m_generation;
+}
+
+void ScreenModel::clear_screen() {
+    m_pixels.fill(0);
+    m_cursor = TextCursor{};
+    m_drawing.pen = DrawingState::screen_centre;
+    ++m_generation;
+}
+
+void ScreenModel::move_text_cursor(int row, int column) {
+    if (row < 1 || row > text_rows || column < 1 || column > text_columns) {
+        throw Fault(message::illegal_function_call);
+    }
+    m_cursor = TextCursor{row, column};
+}
+
+void ScreenModel::put_char(std::uint8_t code) {
+    if (m_cursor.column > text_columns) new_line();
+    const Glyph& glyph = glyph_of(code);
+    const int left = (m_cursor.column - 1) * cell_px;
+    const int top = (m_cursor.row - 1) * cell_px;
+    const auto ink = static_cast<std::uint8_t>(m_foreground);
+    for (int dy = 0; dy < cell_px; ++dy) {
+        for (int dx = 0; dx < cell_px; ++dx) {
+            const bool lit = (glyph[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1U;
+            m_pixels[index(left + dx, top + dy)] = lit ? ink : 0;
+        }
+    }
+    ++m_cursor.column;
+    ++m_generation;
+}
+
+void ScreenModel::new_line() {
+    if (m_cursor.row >= scrolling_rows) {
+        scroll_text_area();
+        m_cursor.row = scrolling_rows;
+    } else {
+        ++m_cursor.row;
+    }
+    m_cursor.column = 1;
+}
+
+void ScreenModel::scroll_text_area() {
+    constexpr int area_rows_px = scrolling_rows * cell_px;
+    std::copy(m_pixels.begin() + index(0, cell_px), m_pixels.begin() + index(0, area_rows_px),
+              m_pixels.begin());
+    std::fill(m_pixels.begin() + index(0, area_rows_px - cell_px),
+              m_pixels.begin() + index(0, area_rows_px), std::uint8_t{0});
+    ++m_generation;
+}
+
+void ScreenModel::toggle_cursor_mark(bool insert_mode) {
+    if (m_cursor.column > text_columns) return;
+    const Glyph& mark = glyph_of(insert_mode ? lower_half_block : full_block);
+    const int left = (m_cursor.column - 1) * cell_px;
+    const int top = (m_cursor.row - 1) * cell_px;
+    const auto ink = static_cast<std::uint8_t>(m_foreground);
+    for (int dy = 0; dy < cell_px; ++dy) {
+        for (int dx = 0; dx < cell_px; ++dx) {
+            if ((mark[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1U) {
+                m_pixels[index(left + dx, top + dy)] ^= ink;
+            }
+        }
+    }
+    ++m_generation;
+}
+
+}  // namespace numerov

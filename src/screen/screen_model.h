@@ -1,0 +1,86 @@
+#pragma once
+// The one graphics screen: 640 x 200 pixels of colour numbers shown through a
+// 16-entry palette, with an 80 x 25 grid of 8 x 8 text cells drawn into the
+// same pixels. It lives in memory; the platform shows it.
+#include <array>
+#include <cstdint>
+
+#include "screen/drawing_state.h"
+#include "screen/palette.h"
+
+namespace numerov {
+
+struct TextCursor {
+    int row = 1;     // 1 ... 25
+    int column = 1;  // 1 ... 81; 81 means the row is full and the next character wraps
+    friend bool operator==(const TextCursor&, const TextCursor&) = default;
+};
+
+class ScreenModel {
+public:
+    static constexpr int width_px = 640;
+    static constexpr int height_px = 200;
+    static constexpr int cell_px = 8;
+    static constexpr int text_columns = 80;
+    static constexpr int text_rows = 25;
+    static constexpr int scrolling_rows = 24;  // row 25 never scrolls
+    static constexpr std::uint8_t full_block = 219;
+    static constexpr std::uint8_t lower_half_block = 220;
+
+    using Pixels = std::array<std::uint8_t, width_px * height_px>;
+
+    // Selects the graphics mode: cleared, standard palette, no window, cursor
+    // at row 1 column 1, pen at the centre.
+    void open_graphics_screen();
+    // Back to the starting display: the graphics are gone.
+    void restore_display();
+    bool graphics_active() const { return m_graphics_active; }
+
+    // foreground_colour := foreground; palette entry 0 := standard colour `background`.
+    void set_colours(int foreground, int background);
+    int foreground_colour() const { return m_foreground; }
+    const std::array<Rgb, 16>& palette() const { return m_palette; }
+
+    std::uint8_t pixel(int x, int y) const { return m_pixels[index(x, y)]; }
+    const Pixels& pixels() const { return m_pixels; }
+    // Sets one pixel; colour numbers above 15 are drawn as 15. Points off the
+    // screen are the caller's to skip.
+    void set_pixel(int x, int y, int colour);
+    static bool on_screen(int x, int y) { return x >= 0 && x < width_px && y >= 0 && y < height_px; }
+
+    // Every pixel to colour 0, cursor home, pen to the centre; the window stays.
+    void clear_screen();
+    // Refuses a place off the 25 x 80 grid with "Illegal function call".
+    void move_text_cursor(int row, int column);
+    TextCursor text_cursor() const { return m_cursor; }
+
+    // Draws the whole 8 x 8 cell at the cursor (glyph in the foreground colour,
+    // the rest in colour 0) and advances, wrapping first from a full row.
+    void put_char(std::uint8_t code);
+    // Column 1 of the next row; on rows 24 and 25 the text area scrolls instead.
+    void new_line();
+    // Draws or removes the answer cursor mark with exclusive-or: the full block,
+    // or the lower half block in insert mode. Nothing is drawn for a full row.
+    void toggle_cursor_mark(bool insert_mode);
+
+    DrawingState& drawing() { return m_drawing; }
+    const DrawingState& drawing() const { return m_drawing; }
+
+    // Counts changes of what the screen shows, so that a display can tell
+    // whether it has anything new to present.
+    std::uint64_t generation() const { return m_generation; }
+
+private:
+    static int index(int x, int y) { return y * width_px + x; }
+    void scroll_text_area();
+
+    Pixels m_pixels{};
+    std::array<Rgb, 16> m_palette = standard_colours;
+    int m_foreground = 1;
+    TextCursor m_cursor;
+    DrawingState m_drawing;
+    bool m_graphics_active = false;
+    std::uint64_t m_generation = 0;
+};
+
+}  // namespace numerov

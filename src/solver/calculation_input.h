@@ -1,0 +1,29 @@
+#pragma once
+// The parameters of a calculation, as the user answered them. Every field
+// starts at 0; a field whose question is not asked stays 0.
+#include "solver/arithmetic.h"
+
+namespace numerov {
+
+enum class PotentialKind { None = 0, Hydrogenic = 1, Orsenda = 2, GreenSellinZachor = 3 };
+
+// The kind answer compared exactly with 1, 2 and 3; anything else is no potential.
+inline PotentialKind potential_kind_of(Stored answer) {
+    if (answer == 1) return PotentialKind::Hydrogenic;
+    if (answer == 2) return PotentialKind::Orsenda;
+    if (answer == 3) return PotentialKind::GreenSellinZachor;
+    return PotentialKind::None;
+}
+
+struct CalculationInput {
+    int point_count = 0;  // N, odd
+    PotentialKind kind = PotentialKind::None;
+    Stored nuclear_charge = 0;  // Z
+    Stored param_A = 0, param_a1 = 0, param_a2 = 0;        // kind 2
+    Stored param_H = 0, param_D = 0, electron_count = 0;   // kind 3
+    Stored angular_momentum = 0;                            // L
+    Stored energy = 0;                                      // E
+    Stored max_radius = 0;                                  // Rmax
+};
+
+}  // namespace numerov
