@@ -1,0 +1,29 @@
+#pragma once
+// The screen as an output channel: characters go into the screen model at its
+// text cursor and out through the console (the stream writes them). Line ends
+// that only the screen's width asks for stay on the screen.
+#include "driver/output_channel.h"
+#include "platform/console.h"
+#include "screen/screen_model.h"
+
+namespace numerov {
+
+class ScreenChannel final : public OutputChannel {
+public:
+    ScreenChannel(ScreenModel& screen, Console& console) : m_screen(screen), m_console(console) {}
+
+    int position() const override { return m_screen.text_cursor().column - 1; }
+    std::optional<int> line_width() const override { return ScreenModel::text_columns; }
+    void write(std::string_view cp437) override;
+    void line_end() override;
+    void width_line_end() override { m_screen.new_line(); }
+
+    ScreenModel& screen() { return m_screen; }
+    Console& console() { return m_console; }
+
+private:
+    ScreenModel& m_screen;
+    Console& m_console;
+};
+
+}  // namespace numerov
