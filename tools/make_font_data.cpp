@@ -1,6 +1,8 @@
 // Turns the readable font asset into C++ data. The asset holds, for every code
-// 0x00 ... 0xFF in order, a line "0xHH NAME" followed by eight rows of eight
-// '#' (lit) or '.' (unlit); blank lines and lines starting with ';' are skipped.
+// 0x00 ... 0xFF once and in order, a line "0xHH U+XXXX NAME" followed by eight
+// rows of eight '#' (lit) or '.' (unlit); blank lines and lines starting with
+// ';' are skipped. Anything else is refused, so a glyph cannot go missing.
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,17 @@
 namespace {
 
 bool is_skipped(const std::string& line) { return line.empty() || line[0] == ';'; }
+
+// "0xHH U+XXXX NAME" for `code`.
+bool is_header_of(const std::string& line, unsigned code) {
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "0x%02X ", code);
+    if (line.rfind(expected, 0) != 0 || line.size() < 13 || line.compare(5, 2, "U+") != 0) return false;
+    for (std::size_t i = 7; i < 11; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(line[i]))) return false;
+    }
+    return line[11] == ' ';
+}
 
 }  // namespace
 
@@ -33,9 +46,9 @@ int main(int argc, char** argv) {
     for (unsigned code = 0; code < 256; ++code) {
         char expected[8];
         std::snprintf(expected, sizeof expected, "0x%02X ", code);
-        if (at >= lines.size() || lines[at].rfind(expected, 0) != 0) {
-            std::cerr << "make_font_data: expected the glyph of " << expected << "at entry " << at
-                      << "\n";
+        if (at >= lines.size() || !is_header_of(lines[at], code)) {
+            std::cerr << "make_font_data: expected the line \"" << expected
+                      << "U+XXXX NAME\" at entry " << at / 9 << "\n";
             return 1;
         }
         ++at;

@@ -1,6 +1,8 @@
 #pragma once
 // The drawing state that the screen keeps for the world-coordinate operations:
 // the window that maps world points to pixels, and the pen.
+#include <optional>
+
 #include "solver/arithmetic.h"
 
 namespace numerov {
@@ -9,6 +11,13 @@ struct PixelPoint {
     int x = 0;
     int y = 0;
     friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+// A point in the coordinates of the world window, y growing upwards.
+struct WorldPoint {
+    Stored x = 0;
+    Stored y = 0;
+    friend bool operator==(const WorldPoint&, const WorldPoint&) = default;
 };
 
 struct WorldWindow {
@@ -21,6 +30,11 @@ struct DrawingState {
     static constexpr PixelPoint screen_centre{320, 100};
     WorldWindow window;
     PixelPoint pen = screen_centre;
+    // The pen in world coordinates and the pixel it was given for. Whatever
+    // moves the pen without it (a clear) leaves the pixel behind, and the
+    // world position is then worked back from the pen through the window.
+    WorldPoint pen_world;
+    std::optional<PixelPoint> pen_world_pixel;
 };
 
 }  // namespace numerov

@@ -1,0 +1,141 @@
+// One calculation (seeds, inward integration, normalisation) per potential
+// kind and point count, reported per grid point; the same with the progress
+// counter drawn into a screen model; and a floor that does nothing but the
+// exponentials, divisions and square roots a calculation cannot avoid.
+//   numerov_bench --benchmark_filter=Solver
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+
+#include "driver/screen_calculation_report.h"
+#include "driver/screen_channel.h"
+#include "platform/console.h"
+#include "screen/screen_model.h"
+#include "solver/numerov.h"
+
+namespace numerov {
+namespace {
+
+class NullReport final : public CalculationReport {
+public:
+    void header_line(std::string_view) override {}
+    void progress(int) override {}
+};
+
+// A console that shows nothing: the cost measured is the screen model's.
+class SilentConsole final : public Console {
+public:
+    bool is_stream() const override { return false; }
+    void write_text(std::string_view) override {}
+    void write_line_end() override {}
+    void screen_changed() override {}
+    Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
+    std::optional<Key> poll_key() override { return std::nullopt; }
+    void discard_typed_ahead() override {}
+    void beep() override {}
+    void pause_briefly() override {}
+};
+
+// Bound-state-like parameters that stay in range at every point count used.
+CalculationInput input_for(int kind, int point_count) {
+    CalculationInput input;
+    input.point_count = point_count;
+    input.energy = -0.5f;
+    input.max_radius = 30;
+    switch (kind) {
+        case 1:
+            input.kind = PotentialKind::Hydrogenic;
+            input.nuclear_charge = 1;
+            break;
+        case 2:
+            input.kind = PotentialKind::Orsenda;
+            input.nuclear_charge = 3;
+            input.param_A = 1;
+            input.param_a1 = 1;
+            input.param_a2 = 1;
+            break;
+        default:
+            input.kind = PotentialKind::GreenSellinZachor;
+            input.nuclear_charge = 3;
+            input.param_H = 1;
+            input.param_D = 1;
+            input.electron_count = 3;
+            break;
+    }
+    return input;
+}
+
+void per_point(benchmark::State& state, int point_count) {
+    state.counters["per_point"] = benchmark::Counter(
+        point_count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void calculate(benchmark::State& state, CalculationReport& report) {
+    const int kind = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const CalculationInput input = input_for(kind, n);
+    const RadialGrid grid = make_radial_grid(n, input.max_radius);
+    WaveFunction p(n);
+    for (auto _ : state) {
+        compute_seeds(input, grid, p);
+        integrate_inward(input, grid, p, report);
+        SolutionSummary summary = normalise_and_find_peak(grid, p, report);
+        benchmark::DoNotOptimize(summary);
+        benchmark::ClobberMemory();
+    }
+    per_point(state, n);
+}
+
+void Solver_Calculation(benchmark::State& state) {
+    NullReport report;
+    calculate(state, report);
+}
+
+void Solver_CalculationWithCounter(benchmark::State& state) {
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    SilentConsole console;
+    ScreenChannel channel(screen, console);
+    ScreenCalculationReport report(channel);
+    calculate(state, report);
+}
+
+// Per grid point a calculation needs: the exponential of the radius, those of
+// the potential (kind 2: two, kind 3: one), the one of the cell width; the
+// divisions of w1, w2, three by 12, P(i-1), the centrifugal term and the
+// potential (kind 3: also r/D and the screening fraction) and the one by the
+// root of S. The square roots (two seeds, one root of S) are per calculation.
+void Solver_Floor(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const int exponentials = 2 + (kind == 2 ? 2 : kind == 3 ? 1 : 0);
+    const int divisions = 9 + (kind == 3 ? 2 : 0);
+    Wide seed = 0.5L;
+    for (auto _ : state) {
+        Wide sum = 0;
+        for (int i = 1; i <= n; ++i) {
+            const Wide x = Wide(i) / 100;
+            for (int k = 0; k < exponentials; ++k) sum += expl(-x - k);
+            for (int k = 0; k < divisions; ++k) sum += (x + k) / (seed + k);
+        }
+        for (int k = 0; k < 3; ++k) sum += sqrtl(sum + k);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(seed);
+    }
+    per_point(state, n);
+}
+
+void arguments(benchmark::internal::Benchmark* b) {
+    for (int kind : {1, 2, 3}) {
+        for (int n : {401, 1001, 2001}) b->Args({kind, n});
+    }
+    b->ArgNames({"kind", "N"});
+}
+
+BENCHMARK(Solver_Calculation)->Apply(arguments);
+BENCHMARK(Solver_CalculationWithCounter)->Apply(arguments);
+BENCHMARK(Solver_Floor)->Apply(arguments);
+
+}  // namespace
+}  // namespace numerov

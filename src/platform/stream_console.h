@@ -1,0 +1,69 @@
+#pragma once
+// The console of a redirected run: keys are read byte by byte from an input
+// descriptor as UTF-8, printed text goes out as UTF-8 to an output descriptor.
+// Nothing of the screen is shown.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace numerov {
+
+class StreamConsole final : public Console {
+public:
+    // Sets SIGPIPE to be ignored, so that a closed reader of the output shows
+    // up as a failed write instead of ending the program.
+    StreamConsole(int in_fd, int out_fd);
+    StreamConsole(const StreamConsole&) = delete;
+    StreamConsole& operator=(const StreamConsole&) = delete;
+    // Writes out what is still buffered.
+    ~StreamConsole() override;
+
+    bool is_stream() const override { return true; }
+
+    void write_text(std::string_view cp437) override;
+    void write_line_end() override;
+    // Only answers a pending quit signal.
+    void screen_changed() override;
+
+    Key wait_key() override;
+    std::optional<Key> poll_key() override;
+    void discard_typed_ahead() override {}
+
+    void beep() override {}
+    void pause_briefly() override {}
+
+    // Writes out the buffered output. Write errors are dropped: there is no
+    // one left to tell.
+    void flush();
+
+private:
+    enum class Wait : std::uint8_t { Block, None };
+    // A byte read from the input: the byte, end of input (-1), or nothing
+    // ready yet (-2, only without waiting).
+    static constexpr int end_of_input = -1;
+    static constexpr int nothing_ready = -2;
+
+    std::optional<Key> next_key(Wait wait);
+    int next_byte(Wait wait);
+    int read_byte(Wait wait);
+    bool wait_readable(Wait wait);
+
+    int m_in_fd = 0;
+    int m_out_fd = 1;
+    std::string m_output;
+    bool m_output_failed = false;
+    bool m_input_ended = false;
+    bool m_after_carriage_return = false;
+    // A byte read ahead while decoding that starts the next key.
+    std::optional<std::uint8_t> m_pushed_back;
+    // The UTF-8 sequence decoded so far, when a poll found it incomplete.
+    char32_t m_partial = 0;
+    int m_partial_missing = 0;
+    std::uint8_t m_partial_lower = 0x80;
+    std::uint8_t m_partial_upper = 0xBF;
+};
+
+}  // namespace numerov

@@ -1,0 +1,47 @@
+#include "plots/density_plot.h"
+
+#include <algorithm>
+
+#include "driver/printing.h"
+#include "plots/tick_marks.h"
+#include "screen/drawing.h"
+
+namespace numerov {
+namespace {
+
+constexpr Stored axis_height = 2;
+constexpr Stored density_span = 173;
+constexpr Stored window_width = 255;
+constexpr Stored window_height = 175;
+constexpr Stored tick_top = 4;
+constexpr Stored tick_bottom = 0;
+
+}  // namespace
+
+void draw_density_plot(ScreenChannel& channel, const RadialGrid& grid, const WaveFunction& p,
+                       const SolutionSummary& summary, Stored max_radius) {
+    ScreenModel& screen = channel.screen();
+    screen.clear_screen();
+    print_text(channel, density_heading);
+    end_line(channel);
+    set_world_window(screen, 0, 0, window_width, window_height);
+    const Stored vertical_scale = store(Wide(summary.peak_value) * summary.peak_value);
+
+    draw_line(screen, WorldPoint{0, axis_height}, WorldPoint{window_width, axis_height});
+    draw_line(screen, WorldPoint{0, 0}, WorldPoint{0, window_height});
+    draw_tick_marks(screen, max_radius, max_radius, tick_top, tick_bottom);
+
+    // A normalised solution has a positive peak; without one the density has
+    // no scale and only the axes and the marks are drawn.
+    if (vertical_scale != 0) {
+        const int last = std::min(grid.point_count, p.point_count());
+        for (int i = 1; i <= last; ++i) {
+            const Wide density = Wide(p[i]) * p[i];
+            plot_point(screen, WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
+                                          store(axis_height + divide(density_span * density, vertical_scale))});
+        }
+    }
+    channel.console().screen_changed();
+}
+
+}  // namespace numerov

@@ -1,0 +1,65 @@
+#include "plots/radial_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plots/tick_marks.h"
+#include "screen/drawing.h"
+
+namespace numerov {
+namespace {
+
+constexpr Stored axis_height = 86;
+constexpr Stored window_height = 175;
+constexpr Stored tick_top = 88;
+constexpr Stored tick_bottom = 84;
+constexpr int curve_colour = 4;
+constexpr int mark_colour = 2;
+
+// y = 86 + 86·p/S, p evaluated at full width by the caller.
+Stored height_of(Wide value, Stored vertical_scale) {
+    return store(axis_height + divide(axis_height * value, vertical_scale));
+}
+
+}  // namespace
+
+int last_shown_index(const RadialGrid& grid, const WaveFunction& p, Stored max_radius, Stored zoom_factor) {
+    const Wide index = std::floor(
+        grid.index_scale * natural_log(divide(max_radius, Wide(zoom_factor) * grid.grid_scale) + 1));
+    // A zoom factor below 1 widens the window beyond Rmax, where the solution
+    // has no values: the plot then stops at the last grid point.
+    const int limit = std::min(grid.point_count, p.point_count());
+    return index >= limit ? limit : static_cast<int>(std::max<Wide>(index, 0));
+}
+
+void draw_radial_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFunction& p,
+                      Stored max_radius, Stored zoom_factor) {
+    const Stored right = store(divide(255, zoom_factor));
+    set_world_window(screen, 0, 0, right, window_height);
+    const int shown = last_shown_index(grid, p, max_radius, zoom_factor);
+    Stored vertical_scale = 0;
+    for (int i = 1; i <= shown; ++i) vertical_scale = std::max(vertical_scale, std::fabs(p[i]));
+
+    draw_line(screen, WorldPoint{0, axis_height}, WorldPoint{right, axis_height});
+    draw_line(screen, WorldPoint{0, 0}, WorldPoint{0, window_height});
+    draw_tick_marks(screen, store(divide(max_radius, zoom_factor)), max_radius, tick_top, tick_bottom);
+
+    // No grid point in the window, or nothing but zeros: the vertical scale
+    // is undefined, so only the axes and the marks are drawn. The start height
+    // needs P(2), which a point count of at least 3 always provides.
+    if (shown < 1 || vertical_scale == 0 || p.point_count() < 2) return;
+
+    auto grid_point = [&](int i) {
+        return WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
+                          height_of(p[i], vertical_scale)};
+    };
+    // The origin's height is the straight line through P(1) and P(2), in
+    // grid-index steps.
+    move_pen(screen, WorldPoint{0, height_of(2 * Wide(p[1]) - p[2], vertical_scale)});
+    for (int i = 1; i <= shown; ++i) draw_line(screen, std::nullopt, grid_point(i), curve_colour);
+    // Radius 1/F world units: the same 3-pixel mark at every zoom factor.
+    const Stored mark_radius = store(divide(1, zoom_factor));
+    for (int i = 1; i <= shown; ++i) draw_circle(screen, grid_point(i), mark_radius, mark_colour);
+}
+
+}  // namespace numerov

@@ -1,0 +1,45 @@
+#include "plots/tick_marks.h"
+
+#include <cmath>
+
+#include "screen/drawing.h"
+
+namespace numerov {
+namespace {
+
+Stored tick_x(Wide i, Stored max_radius) { return store(divide(255 * i, max_radius)); }
+
+}  // namespace
+
+void draw_tick_marks(ScreenModel& screen, Stored bound, Stored max_radius, Stored top, Stored bottom) {
+    const Wide last = std::floor(Wide(bound));
+    if (last < 1) return;
+    const WorldWindow& window = screen.drawing().window;
+    const Wide spacing_px = divide(255 * Wide(window.sx), max_radius);
+    if (!window.is_set || spacing_px > 0.5L) {
+        // Sparse marks: the plots' windows end near the last mark, so there
+        // are at most about 1300 of them.
+        for (Wide i = 1; i <= last; ++i) {
+            const Stored x = tick_x(i, max_radius);
+            draw_line(screen, WorldPoint{x, top}, WorldPoint{x, bottom});
+        }
+        return;
+    }
+    // Marks closer than half a pixel (a zoom factor far below 1): their
+    // columns do not decrease with i and advance by at most one, so every
+    // column from the first mark's to the last mark's gets one. Drawing each
+    // column once lights exactly the pixels of drawing every mark, without
+    // visiting as many marks as the bound may allow.
+    const int top_row = to_pixels(screen, WorldPoint{0, top}).y;
+    const int bottom_row = to_pixels(screen, WorldPoint{0, bottom}).y;
+    const int first_column = to_pixels(screen, WorldPoint{tick_x(1, max_radius), top}).x;
+    const Stored last_x = tick_x(last, max_radius);
+    const int last_column = to_pixels(screen, WorldPoint{last_x, top}).x;
+    for (int column = first_column; column <= last_column; ++column) {
+        trace_line(screen, PixelPoint{column, top_row}, PixelPoint{column, bottom_row},
+                   screen.foreground_colour());
+    }
+    move_pen(screen, WorldPoint{last_x, bottom});
+}
+
+}  // namespace numerov

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "screen/screen_model.h"
+
+namespace numerov::testing {
+
+// A console driven by a script of keys, recording what the program writes.
+// When the script runs out it reports the end of input, as a redirected
+// input would.
+class ScriptedConsole final : public Console {
+public:
+    explicit ScriptedConsole(bool stream = false) : m_stream(stream) {}
+
+    // Queues the characters of `text` as typed keys; '\r' and '\n' become Enter.
+    ScriptedConsole& type(std::string_view cp437) {
+        for (char c : cp437) {
+            if (c == '\r' || c == '\n') {
+                m_keys.push_back({KeyKind::Enter, 0});
+            } else {
+                m_keys.push_back({KeyKind::Character, static_cast<std::uint8_t>(c)});
+            }
+        }
+        return *this;
+    }
+    // Queues one answer line: the text, then Enter.
+    ScriptedConsole& answer(std::string_view cp437) {
+        type(cp437);
+        return press(KeyKind::Enter);
+    }
+    ScriptedConsole& press(KeyKind kind, std::uint8_t code = 0) {
+        m_keys.push_back({kind, code});
+        return *this;
+    }
+    // After the queued keys are used up, this quit request is thrown instead
+    // of reporting the end of input.
+    ScriptedConsole& then_quit(QuitReason reason) {
+        m_quit = reason;
+        return *this;
+    }
+
+    // Keeps a copy of `screen` as it stood at each change and each key read,
+    // so that a test can look at it after the program restored the display.
+    ScriptedConsole& watch(const ScreenModel& screen) {
+        m_watched = &screen;
+        return *this;
+    }
+    const ScreenModel& last_screen() const { return m_last_screen; }
+
+    bool is_stream() const override { return m_stream; }
+    void write_text(std::string_view cp437) override { m_output += cp437; }
+    void write_line_end() override { m_output += '\n'; }
+    void screen_changed() override {
+        ++m_screen_changes;
+        snapshot();
+    }
+    Key wait_key() override {
+        snapshot();
+        if (auto key = next()) return *key;
+        return {KeyKind::EndOfInput, 0};
+    }
+    std::optional<Key> poll_key() override { return next(); }
+    void discard_typed_ahead() override { ++m_discards; }
+    void beep() override { ++m_beeps; }
+    void pause_briefly() override {}
+
+    // What went to the console's output: printed text with '\n' for line ends.
+    const std::string& output() const { return m_output; }
+    int beeps() const { return m_beeps; }
+    int discards() const { return m_discards; }
+    long screen_changes() const { return m_screen_changes; }
+    std::size_t keys_left() const { return m_keys.size(); }
+
+private:
+    void snapshot() {
+        if (m_watched) m_last_screen = *m_watched;
+    }
+    std::optional<Key> next() {
+        if (m_keys.empty()) {
+            if (m_quit) throw QuitRequest{*m_quit};
+            return std::nullopt;
+        }
+        Key key = m_keys.front();
+        m_keys.pop_front();
+        return key;
+    }
+
+    bool m_stream;
+    std::deque<Key> m_keys;
+    std::optional<QuitReason> m_quit;
+    const ScreenModel* m_watched = nullptr;
+    ScreenModel m_last_screen;
+    std::string m_output;
+    int m_beeps = 0;
+    int m_discards = 0;
+    long m_screen_changes = 0;
+};
+
+}  // namespace numerov::testing

@@ -1,0 +1,58 @@
+#pragma once
+// A private X server (Xvfb) for the window tests, the X tools that drive it,
+// and the pictures read back from it.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace numerov::testing {
+
+// Starts Xvfb on a free display (chosen by the server itself) and points
+// DISPLAY at it; stops it again on destruction.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Empty when the server is up; otherwise what went wrong.
+    const std::string& failure() const { return m_failure; }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+    std::string m_failure;
+};
+
+// Starts a program (looked up in PATH) without waiting for it.
+pid_t start_process(const std::vector<std::string>& argv);
+// Waits for a started program; its exit status, or -1 when it did not exit normally.
+int wait_process(pid_t pid);
+// Waits for a started program, calling `meanwhile` (and sleeping 2 ms) until it ends.
+int wait_process_while(pid_t pid, const std::function<void()>& meanwhile);
+// Runs a program to its end and returns what it printed on standard output.
+std::string run_for_output(const std::vector<std::string>& argv, int* status = nullptr);
+
+// The id of the first window whose title starts with `title`, 0 if none.
+unsigned long find_window(const std::string& title);
+// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+bool ask_window_to_close(unsigned long window);
+
+// A captured window: width x height pixels, each 0xRRGGBB.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Reads an X window dump (as written by xwd) of a 24-bit TrueColor or
+// DirectColor window; the reason in `error` when it cannot.
+bool parse_xwd(const std::string& dump, Capture& capture, std::string& error);
+
+}  // namespace numerov::testing
