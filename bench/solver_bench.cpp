@@ -101,6 +101,21 @@ void Solver_CalculationWithCounter(benchmark::State& state) {
     calculate(state, report);
 }
 
+// The counter alone, one print per grid point, as the integration makes it.
+void Solver_CounterOnly(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(1));
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    SilentConsole console;
+    ScreenChannel channel(screen, console);
+    ScreenCalculationReport report(channel);
+    for (auto _ : state) {
+        for (int i = n - 1; i >= 2; --i) report.progress(i);
+        benchmark::ClobberMemory();
+    }
+    per_point(state, n);
+}
+
 // Per grid point a calculation needs: the exponential of the radius, those of
 // the potential (kind 2: two, kind 3: one), the one of the cell width; the
 // divisions of w1, w2, three by 12, P(i-1), the centrifugal term and the
@@ -136,6 +151,7 @@ void arguments(benchmark::internal::Benchmark* b) {
 BENCHMARK(Solver_Calculation)->Apply(arguments);
 BENCHMARK(Solver_CalculationWithCounter)->Apply(arguments);
 BENCHMARK(Solver_Floor)->Apply(arguments);
+BENCHMARK(Solver_CounterOnly)->Args({1, 401})->Args({1, 2001})->ArgNames({"kind", "N"});
 
 }  // namespace
 }  // namespace numerov

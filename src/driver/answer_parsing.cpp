@@ -10,9 +10,8 @@ namespace {
 
 constexpr int kept_mantissa_digits = 18;
 constexpr int largest_exponent = 32767;
-// With at most 18 digits D, D x 10^E is beyond the double range for every E
-// above this and below the smallest subnormal double for every E under its
-// negative, so clamping E here leaves the result unchanged.
+// Clamping the power of ten to +-400 changes no result: with 1 <= D < 10^18,
+// D x 10^400 is beyond the double range and D x 10^-400 rounds to 0.
 constexpr int saturated_exponent = 400;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

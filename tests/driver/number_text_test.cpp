@@ -106,7 +106,9 @@ const BitsCase reference_cases[] = {
     {0x4b7fffffU, " 1.677722E+07", " 16.78E+06"},  // 16777215
     {0x4b800001U, " 1.677722E+07", " 16.78E+06"},  // 16777218
     // 753.50091552734375 has 17 significant digits and ends in 5: the 16-digit
-    // rounding meets an exact tie.
+    // rounding meets an exact tie. (A search over every positive single found
+    // none whose 16-digit rounding makes a 5 followed by zeros in the 8th or
+    // 5th place out of a 4, the only way that step could change a text.)
     {0x443c600fU, " 753.5009", " 75.35E+01"},
     // Log-uniform in 1E-8.5 ... 1E+8.5, alternating signs.
     {0x40565cc5U, " 3.349412", " 33.49E-01"},

@@ -3,7 +3,6 @@
 #include "platform/window/window_console.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "platform/quit_signals.h"
+#include "window/screen_png.h"
 #include "window/x_display.h"
 
 namespace numerov {
@@ -231,7 +231,7 @@ TEST_F(WindowConsoleTest, AltEnterBelongsToTheWindow) {
 }
 
 TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
-    const std::filesystem::path folder = std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / "window-f12";
+    const std::filesystem::path folder = std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-f12-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -257,37 +257,18 @@ TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
     EXPECT_GE(after, stamp);
     EXPECT_NE(title.find("saved " + name), std::string::npos) << title;
 
-    std::FILE* file = std::fopen(files[0].c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        FAIL() << "the PNG could not be read";
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    EXPECT_EQ(png_get_image_width(png, info), 640U);
-    EXPECT_EQ(png_get_image_height(png, info), 200U);
-    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(png_get_bit_depth(png, info), 8);
-    png_colorp colours = nullptr;
-    int colour_count = 0;
-    png_get_PLTE(png, info, &colours, &colour_count);
-    ASSERT_EQ(colour_count, 16);
-    for (std::size_t i = 0; i < 16; ++i) {
-        const Rgb& expected = m_screen.palette()[i];
-        EXPECT_EQ((Rgb{colours[i].red, colours[i].green, colours[i].blue}), expected) << "palette entry " << i;
-    }
-    std::vector<png_byte> row(640);
+    testing::PaletteImage image;
+    std::string error;
+    ASSERT_TRUE(testing::read_palette_png(files[0].string(), image, error)) << error;
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 200);
+    ASSERT_EQ(image.palette.size(), 16U);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(image.palette[i], m_screen.palette()[i]) << "palette entry " << i;
     int differences = 0;
     for (int y = 0; y < 200; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        for (int x = 0; x < 640; ++x) differences += row[static_cast<std::size_t>(x)] != m_screen.pixel(x, y);
+        for (int x = 0; x < 640; ++x) differences += image.indices[static_cast<std::size_t>(y * 640 + x)] != m_screen.pixel(x, y);
     }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(differences, 0);
 }
 
@@ -414,7 +395,7 @@ TEST_F(WindowConsoleTest, QuitSignalWhileWaitingIsAQuitRequest) {
 }
 
 TEST_F(WindowConsoleTest, BeepSoundsAnEightHundredHertzTone) {
-    const std::filesystem::path sound = std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / "window-beep.raw";
+    const std::filesystem::path sound = std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-beep-" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(sound);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
@@ -430,6 +411,8 @@ TEST_F(WindowConsoleTest, BeepSoundsAnEightHundredHertzTone) {
     std::ifstream in(sound, std::ios::binary);
     ASSERT_TRUE(in) << "no sound file";
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::filesystem::remove(sound);
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     int loud = 0;
