@@ -1,6 +1,8 @@
 #include "screen/screen_model.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "driver/fault.h"
 #include "screen/font.h"
@@ -46,17 +48,36 @@ void ScreenModel::move_text_cursor(int row, int column) {
     m_cursor = TextCursor{row, column};
 }
 
+namespace {
+
+// For each glyph row byte, the eight pixels as bytes of 0xFF (lit) or 0, so
+// that a character row is one masked eight-byte store: the progress counter
+// writes hundreds of characters per calculation.
+constexpr std::array<std::uint64_t, 256> row_masks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        std::uint64_t mask = 0;
+        for (unsigned dx = 0; dx < 8; ++dx) {
+            if ((bits >> (7 - dx)) & 1U) mask |= std::uint64_t{0xFF} << (8 * dx);
+        }
+        masks[bits] = mask;
+    }
+    return masks;
+}();
+
+static_assert(std::endian::native == std::endian::little, "row masks put pixel 0 in the lowest byte");
+
+}  // namespace
+
 void ScreenModel::put_char(std::uint8_t code) {
     if (m_cursor.column > text_columns) new_line();
     const Glyph& glyph = glyph_of(code);
     const int left = (m_cursor.column - 1) * cell_px;
     const int top = (m_cursor.row - 1) * cell_px;
-    const auto ink = static_cast<std::uint8_t>(m_foreground);
+    const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint8_t>(m_foreground);
     for (int dy = 0; dy < cell_px; ++dy) {
-        for (int dx = 0; dx < cell_px; ++dx) {
-            const bool lit = (glyph[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1U;
-            m_pixels[index(left + dx, top + dy)] = lit ? ink : 0;
-        }
+        const std::uint64_t row = row_masks[glyph[static_cast<std::size_t>(dy)]] & ink;
+        std::memcpy(&m_pixels[static_cast<std::size_t>(index(left, top + dy))], &row, sizeof row);
     }
     ++m_cursor.column;
     ++m_generation;

@@ -72,7 +72,7 @@ Stored next_value(Stored p_plus, Stored p_zero, Stored cm, Stored c0, Stored cp)
 
 bool compute_seeds(const CalculationInput& input, const RadialGrid& grid, WaveFunction& p) {
     const int n = grid.point_count;
-    assert(p.point_count() == n);
+    assert(n >= 1 && p.point_count() == n);
     p[n] = seed(input, grid.radius(n));
     if (p[n] == 0) return false;
     // For N = 1 this is P(0), at r(0) = 0: the value 1000.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -243,18 +244,33 @@ TEST_F(PosixFileSystemTest, FifoWithoutReaderIsADeviceFailureNotAHang) {
 TEST_F(PosixFileSystemTest, NoFreeDescriptorIsTooManyFiles) {
     const auto file_path = path("limit.dat");
     const int status = run_in_child([&] {
-        // Every descriptor below the lowest free one is in use, so a limit
-        // there leaves none to open.
+        // Use up every descriptor under a low limit, try the open, and only
+        // then free them again: the sanitizers need descriptors of their own
+        // to look at the fault.
         const int lowest_free = dup(0);
         if (lowest_free < 0) {
             return 2;
         }
         close(lowest_free);
-        const rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
+        const auto bound = static_cast<rlim_t>(lowest_free + 8);
+        const rlimit limit{bound, bound};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
             return 3;
         }
-        return fault_of([&] { m_files.create_or_replace(file_path.string()); }) == message::too_many_files ? 0 : 1;
+        std::vector<int> fillers;
+        for (int fd; (fd = dup(0)) >= 0;) fillers.push_back(fd);
+        std::exception_ptr failure;
+        try {
+            m_files.create_or_replace(file_path.string());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (int fd : fillers) close(fd);
+        return fault_of([&] {
+                   if (failure) std::rethrow_exception(failure);
+               }) == message::too_many_files
+                   ? 0
+                   : 1;
     });
     EXPECT_EQ(status, 0);
 }
