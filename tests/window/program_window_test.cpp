@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -131,9 +132,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(s_server->failure().empty()) << s_server->failure();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-" + std::string(test->name()));
+        const std::string name = "window-" + std::string(test->name()) + "-" + std::to_string(getpid());
+        m_folder = fs::path(NUMEROV_TEST_OUTPUT_DIR) / name;
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
+    }
+
+    void TearDown() override {
+        m_program.reset();
+        if (!HasFailure()) fs::remove_all(m_folder);  // kept to look into otherwise
     }
 
     // Starts the program and waits for its window, which then has the keyboard.
@@ -157,9 +164,24 @@ protected:
         ASSERT_EQ(status, 0) << "xdotool failed: is the xdotool package installed?";
     }
 
-    void answer(const std::string& text) {
+    void answer(std::string text) {
+        // xdotool would read a leading minus as an option of its own.
+        if (!text.empty() && text[0] == '-') {
+            run_xdotool({"key", "minus"});
+            text.erase(0, 1);
+        }
         if (!text.empty()) run_xdotool({"type", "--delay", "20", text});
         run_xdotool({"key", "Return"});
+    }
+
+    // The failure report drops the keys pressed before its wait: presses a
+    // key until the program ends.
+    std::optional<int> press_keys_until_exit() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            run_xdotool({"key", "space"});
+            if (const auto status = m_program->wait_exit(500ms)) return status;
+        }
+        return m_program->wait_exit(10s);
     }
 
     // What the window shows now: F12 makes the program save it.
@@ -198,7 +220,10 @@ protected:
             std::this_thread::sleep_for(100ms);
         }
         std::string shown;
-        for (const std::string& row : rows) shown += "\n|" + row;
+        for (std::string row : rows) {
+            std::replace(row.begin(), row.end(), '\0', '.');  // cells that show no character
+            shown += "\n|" + row;
+        }
         ADD_FAILURE() << "the window never showed \"" << text << "\"; last seen:" << shown;
         return rows;
     }
@@ -230,7 +255,8 @@ TEST_F(ProgramWindowTest, TypicalRunSavesTheResultsFile) {
     answer("");
     wait_for_text("nuevo valor de la energia? [no]? ");
     answer("");
-    wait_for_text("/p(r)/^2 (densidad de carga)");
+    // The plot's axis covers the heading's first cells.
+    wait_for_text("^2 (densidad de carga)");
     // Any key; pressed again should the first come before the wait (a blank
     // answers the next question as an empty line would).
     const std::string next_question = "otro c\xA0lculo con el mismo potencial? (s/n) [n]? ";
@@ -267,8 +293,7 @@ TEST_F(ProgramWindowTest, CtrlCWhileTypingBreaksAfterTheAnswer) {
     ASSERT_LT(answer_row + 1, rows.size());
     EXPECT_EQ(rows[answer_row], "numero de puntos para el calculo [400] ? 12*Break*");
     EXPECT_EQ(rows[answer_row + 1], "Hit any key to return to system");
-    run_xdotool({"key", "space"});
-    EXPECT_EQ(m_program->wait_exit(30s), exit_status::interrupted);
+    EXPECT_EQ(press_keys_until_exit(), exit_status::interrupted);
 }
 
 TEST_F(ProgramWindowTest, ClosingTheWindowEndsTheProgram) {

@@ -43,7 +43,9 @@ void give_up_after_a_minute(int) {
 void draw_test_screen(ScreenModel& screen) {
     screen.open_graphics_screen();
     screen.set_colours(1, 7);
-    for (const char c : std::string("numerov: ventana de prueba \xA4 123")) screen.put_char(static_cast<std::uint8_t>(c));
+    for (const char c : std::string("numerov: ventana de prueba \xA4 123")) {
+        screen.put_char(static_cast<std::uint8_t>(c));
+    }
     for (int y = 40; y < ScreenModel::height_px; ++y) {
         for (int x = 0; x < ScreenModel::width_px; ++x) screen.set_pixel(x, y, (x * 7 + y * 3) % 16);
     }
@@ -200,6 +202,21 @@ TEST_F(WindowConsoleTest, EditingAndOtherKeysArriveOnceEach) {
     EXPECT_EQ(m_console->poll_key(), std::nullopt);
 }
 
+// The X server repeats a held key; each repetition is one more key.
+TEST_F(WindowConsoleTest, HeldKeysRepeat) {
+    open();
+    const pid_t sender = xdotool_meanwhile({"keydown", "Left", "sleep", "1", "keyup", "Left", "keydown", "b", "sleep",
+                                            "1", "keyup", "b", "key", "z"});
+    std::vector<Key> keys;
+    while (keys.empty() || keys.back() != character('z')) keys.push_back(m_console->wait_key());
+    testing::wait_process(sender);
+    const auto lefts = std::count(keys.begin(), keys.end(), key(KeyKind::Left));
+    const auto bs = std::count(keys.begin(), keys.end(), character('b'));
+    EXPECT_GE(lefts, 3);
+    EXPECT_GE(bs, 3);
+    EXPECT_EQ(static_cast<std::size_t>(lefts + bs + 1), keys.size());
+}
+
 TEST_F(WindowConsoleTest, PollKeyDoesNotWait) {
     open();
     EXPECT_EQ(m_console->poll_key(), std::nullopt);
@@ -231,7 +248,8 @@ TEST_F(WindowConsoleTest, AltEnterBelongsToTheWindow) {
 }
 
 TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
-    const std::filesystem::path folder = std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-f12-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-f12-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -266,7 +284,9 @@ TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
     for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(image.palette[i], m_screen.palette()[i]) << "palette entry " << i;
     int differences = 0;
     for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 640; ++x) differences += image.indices[static_cast<std::size_t>(y * 640 + x)] != m_screen.pixel(x, y);
+        for (int x = 0; x < 640; ++x) {
+            differences += image.indices[static_cast<std::size_t>(y * 640 + x)] != m_screen.pixel(x, y);
+        }
     }
     std::filesystem::remove_all(folder);
     EXPECT_EQ(differences, 0);
@@ -395,7 +415,8 @@ TEST_F(WindowConsoleTest, QuitSignalWhileWaitingIsAQuitRequest) {
 }
 
 TEST_F(WindowConsoleTest, BeepSoundsAnEightHundredHertzTone) {
-    const std::filesystem::path sound = std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-beep-" + std::to_string(getpid()) + ".raw");
+    const std::filesystem::path sound =
+        std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-beep-" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(sound);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);

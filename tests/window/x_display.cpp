@@ -178,8 +178,8 @@ bool parse_xwd(const std::string& dump, Capture& capture, std::string& error) {
     const std::uint32_t visual_class = field(13);
     const std::uint32_t masks[3] = {field(14), field(15), field(16)};
     const std::uint32_t colour_count = field(19);
-    if (version != 7 || format != 2 /* ZPixmap */ || (visual_class != 4 /* TrueColor */ && visual_class != 5 /* DirectColor */) ||
-        (bits_per_pixel != 32 && bits_per_pixel != 24)) {
+    const bool true_colour = visual_class == 4 /* TrueColor */ || visual_class == 5 /* DirectColor */;
+    if (version != 7 || format != 2 /* ZPixmap */ || !true_colour || (bits_per_pixel != 32 && bits_per_pixel != 24)) {
         error = "unexpected dump: version " + std::to_string(version) + ", format " + std::to_string(format) +
                 ", visual class " + std::to_string(visual_class) + ", " + std::to_string(bits_per_pixel) +
                 " bits a pixel";
@@ -196,8 +196,8 @@ bool parse_xwd(const std::string& dump, Capture& capture, std::string& error) {
     capture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t at =
-                image_start + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * bytes_per_pixel;
+            const std::size_t at = image_start + static_cast<std::size_t>(y) * bytes_per_line +
+                                   static_cast<std::size_t>(x) * bytes_per_pixel;
             std::uint32_t value = 0;
             for (std::size_t i = 0; i < bytes_per_pixel; ++i) {
                 const auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(dump[at + i]));
