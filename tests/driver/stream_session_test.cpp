@@ -2,7 +2,14 @@
 // with a transcript written by hand.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
 #include <string>
+#include <utility>
 
 #include "support/program_process.h"
 
@@ -83,6 +90,52 @@ TEST(StreamSession, AFaultIsReportedWithoutAKeyWait) {
     const auto run = run_numerov("\n1\n1\n0\n0.5\n30\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.ends_with("Radio maximo de calculo=30\n\nIllegal function call\n")) << run.output;
+}
+
+// Starts the program on pipes, waits until it asks the first question with
+// its input still open, sends it `signal`; its output and exit status.
+std::pair<std::string, int> signalled_at_first_question(int signal) {
+    int to_child[2], from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) return {"pipe", -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(to_child[0], 0);
+        dup2(from_child[1], 1);
+        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
+        execl(NUMEROV_BINARY, "numerov", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    std::string output;
+    std::array<char, 1024> buffer;
+    bool signalled = false;
+    for (;;) {
+        pollfd readable{from_child[0], POLLIN, 0};
+        if (poll(&readable, 1, 20000) <= 0) break;
+        const ssize_t got = read(from_child[0], buffer.data(), buffer.size());
+        if (got <= 0) break;
+        output.append(buffer.data(), static_cast<std::size_t>(got));
+        if (!signalled && output.ends_with(q1)) {
+            kill(child, signal);
+            signalled = true;
+        }
+    }
+    close(to_child[1]);
+    close(from_child[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(StreamSession, SignalsEndTheProgramAtOnce) {
+    const auto [interrupted, interrupt_status] = signalled_at_first_question(SIGINT);
+    EXPECT_EQ(interrupt_status, 130);
+    EXPECT_EQ(interrupted, banner + q1 + "*Break*");
+
+    const auto [terminated, terminate_status] = signalled_at_first_question(SIGTERM);
+    EXPECT_EQ(terminate_status, 143);
+    EXPECT_EQ(terminated, banner + q1);
 }
 
 }  // namespace
