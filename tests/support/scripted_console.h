@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,9 @@ public:
     ScriptedConsole& type(std::string_view cp437) {
         for (char c : cp437) {
             if (c == '\r' || c == '\n') {
-                m_keys.push_back({KeyKind::Enter, 0});
+                queue({KeyKind::Enter, 0});
             } else {
-                m_keys.push_back({KeyKind::Character, static_cast<std::uint8_t>(c)});
+                queue({KeyKind::Character, static_cast<std::uint8_t>(c)});
             }
         }
         return *this;
@@ -35,7 +36,7 @@ public:
         return press(KeyKind::Enter);
     }
     ScriptedConsole& press(KeyKind kind, std::uint8_t code = 0) {
-        m_keys.push_back({kind, code});
+        queue({kind, code});
         return *this;
     }
     // After the queued keys are used up, this quit request is thrown instead
@@ -53,6 +54,19 @@ public:
     }
     const ScreenModel& last_screen() const { return m_last_screen; }
 
+    // Keeps a copy of the watched screen, under `name`, as it stands when the
+    // program waits for the next key queued after this call: what a window
+    // shows during that wait (an answer's cursor mark included).
+    ScriptedConsole& capture(std::string name) {
+        m_captures_due[m_keys_queued] = std::move(name);
+        return *this;
+    }
+    // The copy kept under `name`; null when the program never waited there.
+    const ScreenModel* captured(const std::string& name) const {
+        const auto found = m_captures.find(name);
+        return found == m_captures.end() ? nullptr : &found->second;
+    }
+
     bool is_stream() const override { return m_stream; }
     void write_text(std::string_view cp437) override { m_output += cp437; }
     void write_line_end() override { m_output += '\n'; }
@@ -62,6 +76,9 @@ public:
     }
     Key wait_key() override {
         snapshot();
+        if (const auto due = m_captures_due.find(m_keys_taken); m_watched && due != m_captures_due.end()) {
+            m_captures.insert_or_assign(due->second, *m_watched);
+        }
         if (auto key = next()) return *key;
         return {KeyKind::EndOfInput, 0};
     }
@@ -78,6 +95,10 @@ public:
     std::size_t keys_left() const { return m_keys.size(); }
 
 private:
+    void queue(Key key) {
+        m_keys.push_back(key);
+        ++m_keys_queued;
+    }
     void snapshot() {
         if (m_watched) m_last_screen = *m_watched;
     }
@@ -88,6 +109,7 @@ private:
         }
         Key key = m_keys.front();
         m_keys.pop_front();
+        ++m_keys_taken;
         return key;
     }
 
@@ -96,6 +118,10 @@ private:
     std::optional<QuitReason> m_quit;
     const ScreenModel* m_watched = nullptr;
     ScreenModel m_last_screen;
+    std::size_t m_keys_queued = 0;
+    std::size_t m_keys_taken = 0;
+    std::map<std::size_t, std::string> m_captures_due;  // by the index of the key waited for
+    std::map<std::string, ScreenModel> m_captures;
     std::string m_output;
     int m_beeps = 0;
     int m_discards = 0;

@@ -1,6 +1,8 @@
 #include "platform/window/window_console.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <algorithm>
 #include <array>
@@ -487,6 +489,26 @@ void WindowConsole::beep() {
     SDL_QueueAudio(m_audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
 
+// While SDL waits for events, a key makes it wake itself by sending an event
+// to its own window over a second X connection. When the program ends right
+// after that key, the window can be gone before the server handles the
+// send, and the error would reach Xlib's default handler, which exits with
+// status 1 in place of the program's own. That one error is harmless and
+// ignored; every other goes on to the handler that was there before.
+XErrorHandler previous_x_error_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return previous_x_error_handler ? previous_x_error_handler(display, error) : 0;
+}
+
+// Installed before SDL starts, so that SDL's own handler passes other
+// errors on to it and puts it back when SDL quits.
+void install_x_error_handler() {
+    if (previous_x_error_handler) return;
+    previous_x_error_handler = XSetErrorHandler(on_x_error);
+}
+
 // Starts SDL's video on a real display. The drivers that draw nowhere
 // (offscreen, dummy) would "succeed" without one, so they are passed over
 // unless asked for by name in SDL_VIDEODRIVER.
@@ -520,6 +542,7 @@ std::unique_ptr<Console> open_window_console(const ScreenModel& screen, std::str
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    install_x_error_handler();
     if (!open_video(why_not)) return nullptr;
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial_width_px,
                                           initial_height_px,

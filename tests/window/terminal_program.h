@@ -1,0 +1,43 @@
+#pragma once
+// The real program started on a new pseudo-terminal, so that neither its
+// input nor its output is redirected and it opens its window.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace numerov::testing {
+
+class TerminalProgram {
+public:
+    // Starts the program in `folder`; standard error goes to a pipe.
+    explicit TerminalProgram(const std::filesystem::path& folder);
+    // Kills the program if it is still running.
+    ~TerminalProgram();
+    TerminalProgram(const TerminalProgram&) = delete;
+    TerminalProgram& operator=(const TerminalProgram&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
+
+    // The exit status once the program has ended within `timeout`; -1 for an
+    // end by a signal.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+
+    const std::string& terminal_output();
+    const std::string& error_output();
+
+private:
+    void drain();
+
+    int m_terminal = -1;
+    int m_errors = -1;
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+    std::string m_terminal_output;
+    std::string m_error_output;
+};
+
+}  // namespace numerov::testing
