@@ -164,6 +164,15 @@ TEST(ProgramFlow, TheZoomLoopRedrawsForEveryPositiveFactor) {
     EXPECT_EQ(count_of(s.output(), "maximo valor"), 1u);
 }
 
+TEST(ProgramFlow, ZoomFactorsOutsideTheGridStillDraw) {
+    // Below 1 the window reaches past Rmax (the curve stops at the last grid
+    // point); far above, no grid point is left inside (axes and marks only).
+    Session s;
+    s.answers({"", "1", "1", "0", "-0.5", "30", "0.5", "10000", "1e-30", "", "", "", "", ""}).run();
+    EXPECT_EQ(s.status, 0);
+    expect_in_order(s.output(), {zoom + "0.5\n" + zoom + "10000\n" + zoom + "1e-30\n" + zoom + "\n" + new_energy});
+}
+
 TEST(ProgramFlow, AZoomRedrawClearsTheScreen) {
     Session s(false);
     s.answers({"", "1", "1", "0", "-0.5", "30", "10"}).run();

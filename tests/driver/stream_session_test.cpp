@@ -69,9 +69,21 @@ TEST(StreamSession, CarriageReturnsEndLinesToo) {
 }
 
 TEST(StreamSession, EditingBytesWorkAsKeys) {
-    // Backspace (BS or DEL) edits the answer before it is echoed.
-    const auto run = run_numerov("12\x08\x7f" "5\n");
-    EXPECT_EQ(run.output.substr(0, banner.size() + q1.size() + 2), banner + q1 + "5\n");
+    // The first answer as the stream echoes it, for the bytes typed.
+    const std::pair<std::string, std::string> cases[] = {
+        {"12\x08" "5", "15"},          // BS deletes the character before the cursor
+        {"\x08" "7", "7"},             // at the start of an empty line it does nothing
+        {"1\x7f\x7f" "2", "2"},        // DEL is a Backspace too
+        {"3\x1b" "4", "34"},           // other control bytes are refused
+        {"\xff" "6", "6"},             // so is a byte that is no UTF-8
+        {"5\xc3\xb1", "5\xc3\xb1"},    // UTF-8 in, code page 437 inside, UTF-8 out
+        {"8\xe2\x82\xac", "8"},        // a character code page 437 lacks is refused
+    };
+    for (const auto& [typed, echoed] : cases) {
+        const auto run = run_numerov(typed + "\n");
+        const std::string expected = banner + q1 + echoed + "\n";
+        EXPECT_EQ(run.output.substr(0, expected.size()), expected) << typed;
+    }
 }
 
 TEST(StreamSession, TheEndOfInputStopsTheProgram) {
