@@ -3,7 +3,6 @@
 // for pixel with the screen of the same answers run in this process, taken at
 // the same key wait. Its results file is compared with the text stream's.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,8 +25,7 @@
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
 #include "window/screen_png.h"
-#include "window/terminal_program.h"
-#include "window/x_display.h"
+#include "window/window_session.h"
 
 namespace numerov {
 namespace {
@@ -36,7 +34,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::PaletteImage;
 using testing::ScriptedConsole;
-using testing::XServer;
+using testing::shown;
 
 // Hydrogen 1s up to the first zoom question: 401 points (the default),
 // kind 1, Z = 1, L = 0, E = -0.5, Rmax = 30.
@@ -65,11 +63,6 @@ struct InProcessRun {
 };
 
 bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
-
-std::string shown(std::string row) {
-    std::replace(row.begin(), row.end(), '\0', '.');  // cells that show no character
-    return "|" + row;
-}
 
 // What differs between a picture and the screen it should show; empty when
 // nothing does.
@@ -133,124 +126,15 @@ std::pair<std::string, std::string> split_first_line(const std::string& text) {
     return {text.substr(0, end), text.substr(end + 2)};
 }
 
-class PlotScreensTest : public ::testing::Test {
+class PlotScreensTest : public testing::WindowSessionTest {
 protected:
-    static void SetUpTestSuite() { s_server = new XServer(); }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(s_server->failure().empty()) << s_server->failure();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_test_name = test->name();
-        m_folder = fs::path(NUMEROV_TEST_OUTPUT_DIR) / ("plots-" + m_test_name + "-" + std::to_string(getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        WindowSessionTest::SetUp();
         fs::create_directories(pictures_folder());
-    }
-
-    void TearDown() override {
-        m_program.reset();
-        if (!HasFailure()) fs::remove_all(m_folder);  // kept to look into otherwise
     }
 
     // Where the compared pictures stay for a person to look at.
     static fs::path pictures_folder() { return fs::path(NUMEROV_TEST_OUTPUT_DIR) / "plot-screens"; }
-
-    // Starts the program and waits for its window, which then has the keyboard.
-    void start() {
-        m_program.emplace(m_folder);
-        ASSERT_TRUE(m_program->started());
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!m_window && std::chrono::steady_clock::now() < deadline) {
-            m_window = testing::find_window("numerov");
-            if (!m_window) std::this_thread::sleep_for(50ms);
-        }
-        ASSERT_NE(m_window, 0U) << "no window titled numerov; the program wrote: " << m_program->error_output();
-        run_xdotool({"windowfocus", "--sync", std::to_string(m_window)});
-    }
-
-    void run_xdotool(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        int status = 0;
-        testing::run_for_output(argv, &status);
-        ASSERT_EQ(status, 0) << "xdotool failed: is the xdotool package installed?";
-    }
-
-    void answer(std::string text) {
-        // xdotool would read a leading minus as an option of its own.
-        if (!text.empty() && text[0] == '-') {
-            run_xdotool({"key", "minus"});
-            text.erase(0, 1);
-        }
-        if (!text.empty()) run_xdotool({"type", "--delay", "20", text});
-        run_xdotool({"key", "Return"});
-    }
-
-    // The failure report drops the keys pressed before its wait: presses a
-    // key until the program ends.
-    std::optional<int> press_keys_until_exit() {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            run_xdotool({"key", "space"});
-            if (const auto status = m_program->wait_exit(500ms)) return status;
-        }
-        return m_program->wait_exit(10s);
-    }
-
-    std::vector<fs::path> pictures_in_folder() const {
-        std::vector<fs::path> pictures;
-        for (const auto& entry : fs::directory_iterator(m_folder)) {
-            if (entry.path().extension() == ".png") pictures.push_back(entry.path());
-        }
-        return pictures;
-    }
-
-    // What the window shows now: F12 makes the program save it (in its
-    // working folder). False when no picture came.
-    bool take_picture() {
-        for (const fs::path& old : pictures_in_folder()) fs::remove(old);
-        run_xdotool({"key", "F12"});
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const fs::path& path : pictures_in_folder()) {
-                std::string error;
-                // A picture still being written fails to read; the next try gets it whole.
-                if (testing::read_palette_png(path.string(), m_picture, error)) {
-                    m_picture_path = path;
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-    std::vector<std::string> picture_rows() const {
-        ScreenModel seen;
-        if (!testing::load_screen(m_picture, seen)) return {};
-        return testing::text_rows(seen);
-    }
-
-    bool picture_shows(const std::string& text) const {
-        const std::vector<std::string> rows = picture_rows();
-        return std::any_of(rows.begin(), rows.end(),
-                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
-    }
-
-    // Takes pictures until some row of the window shows `text`.
-    void wait_for_text(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (take_picture() && picture_shows(text)) return;
-            std::this_thread::sleep_for(50ms);
-        }
-        std::string last_seen;
-        for (const std::string& row : picture_rows()) last_seen += "\n" + shown(row);
-        ADD_FAILURE() << "the window never showed \"" << text << "\"; last seen:" << last_seen;
-    }
 
     // Takes pictures until the window shows exactly `expected` (every colour
     // number and the palette). The program draws and then waits, so the
@@ -281,7 +165,8 @@ protected:
     // Copies the last picture to the pictures folder, with the expected
     // screen beside it when they differ.
     void keep_picture(const ScreenModel& expected, const std::string& name, bool differs) {
-        const fs::path stem = pictures_folder() / (m_test_name + "-" + name);
+        const fs::path stem =
+            pictures_folder() / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + name);
         fs::remove(stem.string() + ".png");
         fs::remove(stem.string() + "-expected.png");
         if (differs) write_screen_png(expected, stem.string() + "-expected.png");
@@ -300,16 +185,7 @@ protected:
         } while (std::chrono::steady_clock::now() < deadline);
     }
 
-    static XServer* s_server;
-    std::string m_test_name;
-    fs::path m_folder;
-    std::optional<testing::TerminalProgram> m_program;
-    unsigned long m_window = 0;
-    PaletteImage m_picture;
-    fs::path m_picture_path;
 };
-
-XServer* PlotScreensTest::s_server = nullptr;
 
 // Both zoom pictures and the density plot, then the results file, which must
 // be the text stream's for the same answers apart from its date and time.
@@ -329,18 +205,7 @@ TEST_F(PlotScreensTest, TypicalRunShowsTheScreensOfTheRunInProcessAndSavesTheStr
     ASSERT_EQ(stream.status, exit_status::normal) << stream.errors;
 
     start();
-    wait_for_text("numero de puntos para el calculo [400] ? ");
-    answer(answers_to_the_plot[0]);
-    wait_for_text("3 -> de Green-Sellin-Zachor");
-    answer(answers_to_the_plot[1]);
-    wait_for_text("carga nuclear=");
-    answer(answers_to_the_plot[2]);
-    wait_for_text("momento angular=");
-    answer(answers_to_the_plot[3]);
-    wait_for_text("energia=");
-    answer(answers_to_the_plot[4]);
-    wait_for_text("Radio maximo de calculo=");
-    answer(answers_to_the_plot[5]);
+    answer_up_to_the_plot(answers_to_the_plot);
     // Nothing of the zoom answer may be typed before its picture.
     expect_window_shows(expected.console.captured("zoom-1"), zoom_question, "zoom-1");
     answer("10");
@@ -386,18 +251,7 @@ TEST_F(PlotScreensTest, CtrlCAfterTheDensityPlotBreaks) {
     ASSERT_TRUE(starts_with(expected_rows[2], acknowledgement)) << shown(expected_rows[2]);
 
     start();
-    wait_for_text("numero de puntos para el calculo [400] ? ");
-    answer(answers_to_the_plot[0]);
-    wait_for_text("3 -> de Green-Sellin-Zachor");
-    answer(answers_to_the_plot[1]);
-    wait_for_text("carga nuclear=");
-    answer(answers_to_the_plot[2]);
-    wait_for_text("momento angular=");
-    answer(answers_to_the_plot[3]);
-    wait_for_text("energia=");
-    answer(answers_to_the_plot[4]);
-    wait_for_text("Radio maximo de calculo=");
-    answer(answers_to_the_plot[5]);
+    answer_up_to_the_plot(answers_to_the_plot);
     wait_for_text(zoom_question);
     answer("");
     wait_for_text(energy_question);

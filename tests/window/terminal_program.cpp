@@ -11,7 +11,7 @@
 
 namespace numerov::testing {
 
-TerminalProgram::TerminalProgram(const std::filesystem::path& folder) {
+TerminalProgram::TerminalProgram(const std::filesystem::path& folder, bool with_display) {
     m_terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_terminal < 0 || grantpt(m_terminal) != 0 || unlockpt(m_terminal) != 0) return;
     const std::string terminal_name = ptsname(m_terminal);
@@ -27,6 +27,7 @@ TerminalProgram::TerminalProgram(const std::filesystem::path& folder) {
         dup2(terminal, STDOUT_FILENO);
         dup2(error_pipe[1], STDERR_FILENO);
         if (chdir(folder.c_str()) != 0) _exit(121);
+        if (!with_display) unsetenv("DISPLAY");
         execl(NUMEROV_BINARY, NUMEROV_BINARY, static_cast<char*>(nullptr));
         _exit(122);
     }

@@ -12,8 +12,9 @@ namespace numerov::testing {
 
 class TerminalProgram {
 public:
-    // Starts the program in `folder`; standard error goes to a pipe.
-    explicit TerminalProgram(const std::filesystem::path& folder);
+    // Starts the program in `folder`; standard error goes to a pipe. Without
+    // a display it finds no X server to open its window on.
+    explicit TerminalProgram(const std::filesystem::path& folder, bool with_display = true);
     // Kills the program if it is still running.
     ~TerminalProgram();
     TerminalProgram(const TerminalProgram&) = delete;

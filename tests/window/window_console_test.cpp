@@ -24,13 +24,13 @@
 
 #include "platform/quit_signals.h"
 #include "window/screen_png.h"
+#include "window/window_session.h"
 #include "window/x_display.h"
 
 namespace numerov {
 namespace {
 
 using testing::Capture;
-using testing::XServer;
 
 void give_up_after_a_minute(int) {
     static const char message[] = "\nwindow test: no answer from the window within 60 s\n";
@@ -64,16 +64,11 @@ std::string local_time_text() {
     return text;
 }
 
-class WindowConsoleTest : public ::testing::Test {
+class WindowConsoleTest : public testing::XServerTest {
 protected:
-    static void SetUpTestSuite() { s_server = new XServer(); }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(s_server->failure().empty()) << s_server->failure();
+        XServerTest::SetUp();
+        if (HasFatalFailure()) return;
         signal(SIGALRM, give_up_after_a_minute);
         alarm(60);
         draw_test_screen(m_screen);
@@ -138,13 +133,11 @@ protected:
         return capture;
     }
 
-    static XServer* s_server;
     ScreenModel m_screen;
     std::unique_ptr<Console> m_console;
     unsigned long m_window = 0;
 };
 
-XServer* WindowConsoleTest::s_server = nullptr;
 
 Key character(std::uint8_t code) { return {KeyKind::Character, code}; }
 Key key(KeyKind kind) { return {kind, 0}; }
