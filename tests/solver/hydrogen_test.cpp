@@ -17,7 +17,6 @@
 namespace numerov {
 namespace {
 
-using testing::RecordingReport;
 
 struct State {
     const char* name;
@@ -38,20 +37,13 @@ class HydrogenLike : public ::testing::TestWithParam<State> {};
 
 TEST_P(HydrogenLike, FollowsTheClosedForm) {
     const State& s = GetParam();
-    CalculationInput input;
-    input.kind = PotentialKind::Hydrogenic;
-    input.nuclear_charge = Stored(s.z);
-    input.angular_momentum = Stored(s.l);
-    input.energy = Stored(-0.5 * s.z * s.z / (s.n * s.n));
     // The tail e^(-Zr/n) falls to e^-30 at the outer end.
-    input.max_radius = Stored(30.0 * s.n / s.z);
-    input.point_count = 401;
-    const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius);
-    WaveFunction p(input.point_count);
-    RecordingReport report;
-    ASSERT_TRUE(compute_seeds(input, grid, p));
-    integrate_inward(input, grid, p, report);
-    normalise_and_find_peak(grid, p, report);
+    testing::Calculation c(testing::input_of(PotentialKind::Hydrogenic, Stored(s.z), Stored(s.l),
+                                             Stored(-0.5 * s.z * s.z / (s.n * s.n)), Stored(30.0 * s.n / s.z), 401));
+    c.run();
+    if (HasFatalFailure()) return;
+    const RadialGrid& grid = c.grid;
+    const WaveFunction& p = c.p;
 
     const double sign = closed_form(s, double(grid.radius(grid.point_count))) < 0 ? -1 : 1;
     double peak = 0;
@@ -96,32 +88,21 @@ INSTANTIATE_TEST_SUITE_P(States, HydrogenLike, ::testing::ValuesIn(states),
 // Kind 3 with one electron has no screening: (Z - 1) + 1 + 0/d is Z exactly,
 // in both the near and the far form, so the whole calculation is kind 1's.
 TEST(GreenSellinZachorOneElectron, EqualsHydrogenicBitForBit) {
-    CalculationInput hydrogenic;
-    hydrogenic.kind = PotentialKind::Hydrogenic;
-    hydrogenic.nuclear_charge = 2;
-    hydrogenic.angular_momentum = 1;
-    hydrogenic.energy = -0.45f;
-    hydrogenic.max_radius = 30;
-    hydrogenic.point_count = 401;
+    const CalculationInput hydrogenic = testing::input_of(PotentialKind::Hydrogenic, 2, 1, -0.45f, 30, 401);
     CalculationInput screened = hydrogenic;
     screened.kind = PotentialKind::GreenSellinZachor;
     screened.electron_count = 1;
     screened.param_H = 1.5f;
     screened.param_D = 0.2f;  // q = 75 at r = 15: both forms are used
 
-    const RadialGrid grid = make_radial_grid(401, 30);
-    WaveFunction p1(401), p3(401);
-    RecordingReport report;
-    ASSERT_TRUE(compute_seeds(hydrogenic, grid, p1));
-    integrate_inward(hydrogenic, grid, p1, report);
-    const SolutionSummary s1 = normalise_and_find_peak(grid, p1, report);
-    ASSERT_TRUE(compute_seeds(screened, grid, p3));
-    integrate_inward(screened, grid, p3, report);
-    const SolutionSummary s3 = normalise_and_find_peak(grid, p3, report);
+    testing::Calculation one(hydrogenic), three(screened);
+    one.run();
+    three.run();
+    if (HasFatalFailure()) return;
 
-    for (int i = 0; i <= 401; ++i) ASSERT_EQ(testing::bits(p1[i]), testing::bits(p3[i])) << i;
-    EXPECT_EQ(testing::bits(s1.norm_sum), testing::bits(s3.norm_sum));
-    EXPECT_EQ(s1.peak_index, s3.peak_index);
+    for (int i = 0; i <= 401; ++i) ASSERT_EQ(testing::bits(one.p[i]), testing::bits(three.p[i])) << i;
+    EXPECT_EQ(testing::bits(one.summary.norm_sum), testing::bits(three.summary.norm_sum));
+    EXPECT_EQ(one.summary.peak_index, three.summary.peak_index);
 }
 
 }  // namespace

@@ -17,41 +17,14 @@ namespace {
 
 using testing::bits;
 using testing::fault_of;
+using testing::Calculation;
+using testing::input_of;
 using testing::RecordingReport;
 
 constexpr const char* integration_header = "CALCULO DE LA FUNCION POR METODO DE NUMEROV";
 constexpr const char* normalisation_header = "NORMALIZO EL ORBITAL CALCULADO Y BUSCO SU MAXIMO";
 
-CalculationInput input_of(PotentialKind kind, Stored z, Stored l, Stored e, Stored rmax, int n) {
-    CalculationInput input;
-    input.point_count = n;
-    input.kind = kind;
-    input.nuclear_charge = z;
-    input.angular_momentum = l;
-    input.energy = e;
-    input.max_radius = rmax;
-    return input;
-}
-
 CalculationInput typical_input() { return input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 30, 401); }
-
-struct Calculation {
-    explicit Calculation(const CalculationInput& in)
-        : input(in), grid(make_radial_grid(in.point_count, in.max_radius)), p(in.point_count) {}
-
-    // Seeds, integration and normalisation, as the driver calls them.
-    void run() {
-        ASSERT_TRUE(compute_seeds(input, grid, p));
-        integrate_inward(input, grid, p, report);
-        summary = normalise_and_find_peak(grid, p, report);
-    }
-
-    CalculationInput input;
-    RadialGrid grid;
-    WaveFunction p;
-    RecordingReport report;
-    SolutionSummary summary;
-};
 
 TEST(Seeds, TypicalRunStartsFromTheDecayingTail) {
     Calculation c(typical_input());

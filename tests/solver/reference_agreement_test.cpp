@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "solver/numerov.h"
 #include "solver/solver_test_support.h"
 
 namespace numerov {
 namespace {
 
 using testing::bits;
-using testing::RecordingReport;
+using testing::Calculation;
+using testing::input_of;
 
 struct Reference {
     std::vector<std::uint32_t> p;
@@ -58,17 +58,6 @@ struct Case {
     CalculationInput input;
 };
 
-CalculationInput input_of(PotentialKind kind, Stored z, Stored l, Stored e, Stored rmax, int n) {
-    CalculationInput input;
-    input.kind = kind;
-    input.nuclear_charge = z;
-    input.angular_momentum = l;
-    input.energy = e;
-    input.max_radius = rmax;
-    input.point_count = n;
-    return input;
-}
-
 std::string csv_of(const CalculationInput& in) {
     std::ostringstream out;
     out.precision(9);
@@ -102,17 +91,15 @@ TEST_P(ReferenceAgreement, EveryStoredValue) {
     ASSERT_EQ(reference.p.size(), static_cast<std::size_t>(input.point_count) + 1)
         << "the reference did not run: /usr/bin/python3 with python3-mpmath is needed";
 
-    const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius);
-    WaveFunction p(input.point_count);
-    RecordingReport report;
-    ASSERT_TRUE(compute_seeds(input, grid, p));
-    integrate_inward(input, grid, p, report);
-    const SolutionSummary summary = normalise_and_find_peak(grid, p, report);
+    Calculation c(input);
+    c.run();
+    if (HasFatalFailure()) return;
+    const SolutionSummary& summary = c.summary;
 
     int differing = 0;
     for (int i = 0; i <= input.point_count; ++i) {
-        if (bits(p[i]) != reference.p[static_cast<std::size_t>(i)] && ++differing <= 5) {
-            ADD_FAILURE() << "P(" << i << ") is " << p[i];
+        if (bits(c.p[i]) != reference.p[static_cast<std::size_t>(i)] && ++differing <= 5) {
+            ADD_FAILURE() << "P(" << i << ") is " << c.p[i];
         }
     }
     EXPECT_EQ(differing, 0);

@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "driver/fault.h"
 #include "solver/calculation_report.h"
+#include "solver/numerov.h"
 
 namespace numerov::testing {
 
@@ -34,5 +37,35 @@ std::string fault_of(Call&& call) {
     }
     return "none";
 }
+
+inline CalculationInput input_of(PotentialKind kind, Stored z, Stored l, Stored e, Stored rmax, int n) {
+    CalculationInput input;
+    input.point_count = n;
+    input.kind = kind;
+    input.nuclear_charge = z;
+    input.angular_momentum = l;
+    input.energy = e;
+    input.max_radius = rmax;
+    return input;
+}
+
+// One calculation: its grid, its function, what it reported.
+struct Calculation {
+    explicit Calculation(const CalculationInput& in)
+        : input(in), grid(make_radial_grid(in.point_count, in.max_radius)), p(in.point_count) {}
+
+    // Seeds, integration and normalisation, as the driver calls them.
+    void run() {
+        ASSERT_TRUE(compute_seeds(input, grid, p));
+        integrate_inward(input, grid, p, report);
+        summary = normalise_and_find_peak(grid, p, report);
+    }
+
+    CalculationInput input;
+    RadialGrid grid;
+    WaveFunction p;
+    RecordingReport report;
+    SolutionSummary summary;
+};
 
 }  // namespace numerov::testing
