@@ -87,24 +87,23 @@ std::optional<Key> StreamConsole::next_key(Wait wait) {
         if (byte == nothing_ready) {
             return std::nullopt;
         }
-        if (m_partial_missing > 0) {
-            const bool continues = byte != end_of_input && byte >= m_partial_lower && byte <= m_partial_upper;
-            if (!continues) {
-                // The sequence broke off: it is refused, and the byte that
-                // broke it starts the next key.
-                m_partial_missing = 0;
-                if (byte != end_of_input) {
-                    m_pushed_back = static_cast<std::uint8_t>(byte);
-                }
+        if (m_utf8.in_sequence()) {
+            if (byte == end_of_input) {
+                m_utf8.break_off();
                 return key_of(KeyKind::Unmappable);
             }
-            m_partial = (m_partial << 6) | static_cast<char32_t>(byte & 0x3F);
-            m_partial_lower = 0x80;
-            m_partial_upper = 0xBF;
-            if (--m_partial_missing > 0) {
-                continue;
+            switch (m_utf8.feed(static_cast<std::uint8_t>(byte))) {
+            case Utf8Decoder::Step::Incomplete:
+                continue;  // a poll may find the rest missing yet: the decoder keeps it
+            case Utf8Decoder::Step::Character:
+                return key_of_character(m_utf8.character());
+            case Utf8Decoder::Step::BrokenOff:
+            case Utf8Decoder::Step::Invalid:
+                // The sequence broke off: it is refused, and the byte that
+                // broke it starts the next key.
+                m_pushed_back = static_cast<std::uint8_t>(byte);
+                return key_of(KeyKind::Unmappable);
             }
-            return key_of_character(m_partial);
         }
         if (byte == end_of_input) {
             return key_of(KeyKind::EndOfInput);
@@ -131,35 +130,13 @@ std::optional<Key> StreamConsole::next_key(Wait wait) {
         if (byte < 0x20) {
             return key_of(KeyKind::Unmappable);
         }
-        if (byte < 0x80) {
-            return key_of_character(static_cast<char32_t>(byte));
-        }
-        // The lead byte of a multi-byte sequence fixes the number of bytes
-        // that follow and the range of the first of them, which keeps out
-        // overlong forms, surrogates and values past U+10FFFF.
-        m_partial_lower = 0x80;
-        m_partial_upper = 0xBF;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            m_partial_missing = 1;
-            m_partial = static_cast<char32_t>(byte & 0x1F);
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            m_partial_missing = 2;
-            m_partial = static_cast<char32_t>(byte & 0x0F);
-            if (byte == 0xE0) {
-                m_partial_lower = 0xA0;
-            } else if (byte == 0xED) {
-                m_partial_upper = 0x9F;
-            }
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            m_partial_missing = 3;
-            m_partial = static_cast<char32_t>(byte & 0x07);
-            if (byte == 0xF0) {
-                m_partial_lower = 0x90;
-            } else if (byte == 0xF4) {
-                m_partial_upper = 0x8F;
-            }
-        } else {
-            // A stray continuation byte, or a lead byte no character has.
+        switch (m_utf8.feed(static_cast<std::uint8_t>(byte))) {
+        case Utf8Decoder::Step::Incomplete:
+            continue;
+        case Utf8Decoder::Step::Character:
+            return key_of_character(m_utf8.character());
+        case Utf8Decoder::Step::Invalid:
+        case Utf8Decoder::Step::BrokenOff:
             return key_of(KeyKind::Unmappable);
         }
     }

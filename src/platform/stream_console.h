@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "screen/cp437.h"
 
 namespace numerov {
 
@@ -60,10 +61,7 @@ private:
     // A byte read ahead while decoding that starts the next key.
     std::optional<std::uint8_t> m_pushed_back;
     // The UTF-8 sequence decoded so far, when a poll found it incomplete.
-    char32_t m_partial = 0;
-    int m_partial_missing = 0;
-    std::uint8_t m_partial_lower = 0x80;
-    std::uint8_t m_partial_upper = 0xBF;
+    Utf8Decoder m_utf8;
 };
 
 }  // namespace numerov

@@ -98,6 +98,43 @@ void append_utf8(std::string& out, char32_t character) {
     }
 }
 
+Utf8Decoder::Step Utf8Decoder::feed(std::uint8_t byte) {
+    if (m_missing > 0) {
+        if (byte < m_lower || byte > m_upper) {
+            m_missing = 0;
+            return Step::BrokenOff;
+        }
+        m_value = (m_value << 6) | static_cast<char32_t>(byte & 0x3F);
+        m_lower = 0x80;
+        m_upper = 0xBF;
+        return --m_missing > 0 ? Step::Incomplete : Step::Character;
+    }
+    m_lower = 0x80;
+    m_upper = 0xBF;
+    if (byte < 0x80) {
+        m_value = byte;
+        return Step::Character;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        m_missing = 1;
+        m_value = static_cast<char32_t>(byte & 0x1F);
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        m_missing = 2;
+        m_value = static_cast<char32_t>(byte & 0x0F);
+        if (byte == 0xE0) m_lower = 0xA0;
+        if (byte == 0xED) m_upper = 0x9F;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        m_missing = 3;
+        m_value = static_cast<char32_t>(byte & 0x07);
+        if (byte == 0xF0) m_lower = 0x90;
+        if (byte == 0xF4) m_upper = 0x8F;
+    } else {
+        // A stray continuation byte, or a lead byte no character has.
+        return Step::Invalid;
+    }
+    return Step::Incomplete;
+}
+
 std::string utf8_of_cp437(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());

@@ -53,41 +53,6 @@ std::uint32_t argb_of(const Rgb& rgb) {
     return 0xFF000000U | (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
 }
 
-// Decodes one UTF-8 sequence at `text`, advancing it; none for a malformed one
-// (its first byte is skipped).
-std::optional<char32_t> next_code_point(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    int length = 1;
-    char32_t value = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        value = lead & 0x07U;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        value = lead & 0x0FU;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        value = lead & 0x1FU;
-    } else if (lead >= 0x80) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    if (lead >= 0xF8 || static_cast<int>(text.size()) < length) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        if ((next & 0xC0U) != 0x80U) {
-            text.remove_prefix(1);
-            return std::nullopt;
-        }
-        value = (value << 6) | (next & 0x3FU);
-    }
-    text.remove_prefix(static_cast<std::size_t>(length));
-    return value;
-}
-
 bool is_modifier(SDL_Keycode key) {
     switch (key) {
     case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
@@ -327,16 +292,26 @@ private:
     }
 
     void handle_text(const char* utf8) {
-        std::string_view text(utf8);
-        while (!text.empty()) {
-            const auto character = next_code_point(text);
-            const auto code = character ? cp437_of_unicode(*character) : std::nullopt;
+        const auto push_character = [this](char32_t character) {
+            const auto code = cp437_of_unicode(character);
             if (code && *code >= 32) {
                 m_keys.push_back({KeyKind::Character, *code});
             } else {
                 m_keys.push_back({KeyKind::Unmappable, 0});
             }
+        };
+        Utf8Decoder decoder;
+        for (const char c : std::string_view(utf8)) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            Utf8Decoder::Step step = decoder.feed(byte);
+            if (step == Utf8Decoder::Step::BrokenOff) {
+                m_keys.push_back({KeyKind::Unmappable, 0});
+                step = decoder.feed(byte);
+            }
+            if (step == Utf8Decoder::Step::Character) push_character(decoder.character());
+            if (step == Utf8Decoder::Step::Invalid) m_keys.push_back({KeyKind::Unmappable, 0});
         }
+        if (decoder.in_sequence()) m_keys.push_back({KeyKind::Unmappable, 0});
     }
 
     void toggle_fullscreen() {
