@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driver/program.h"
-#include "window/terminal_program.h"
+#include "support/terminal_program.h"
 #include "window/window_session.h"
 #include "window/x_display.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "window/screen_png.h"
-#include "window/terminal_program.h"
+#include "support/terminal_program.h"
 #include "window/x_display.h"
 
 namespace numerov::testing {

@@ -1,4 +1,4 @@
-#include "window/terminal_program.h"
+#include "support/terminal_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,7 +27,10 @@ TerminalProgram::TerminalProgram(const std::filesystem::path& folder, bool with_
         dup2(terminal, STDOUT_FILENO);
         dup2(error_pipe[1], STDERR_FILENO);
         if (chdir(folder.c_str()) != 0) _exit(121);
-        if (!with_display) unsetenv("DISPLAY");
+        if (!with_display) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
         execl(NUMEROV_BINARY, NUMEROV_BINARY, static_cast<char*>(nullptr));
         _exit(122);
     }
