@@ -24,13 +24,6 @@ void close_quietly(std::unique_ptr<ResultsFileChannel>& results) {
     results.reset();
 }
 
-// Text written while the program is already quitting: the console's event
-// check would only report the same quit again.
-void write_without_events(ScreenChannel& channel, std::string_view text) {
-    for (char c : text) channel.screen().put_char(static_cast<std::uint8_t>(c));
-    channel.console().write_text(text);
-}
-
 // The end of the failure report: on a screen the user reads it first.
 void await_acknowledgement(ScreenChannel& screen) {
     Console& console = screen.console();
@@ -95,7 +88,7 @@ int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem&
             break;
         case QuitReason::Interrupt:
             status = exit_status::interrupted;
-            if (console.is_stream()) write_without_events(channel, "*Break*");
+            if (console.is_stream()) channel.write_without_events("*Break*");
             break;
         case QuitReason::Terminate:
             status = exit_status::terminated;

@@ -3,9 +3,13 @@
 namespace numerov {
 
 void ScreenChannel::write(std::string_view cp437) {
+    write_without_events(cp437);
+    m_console.screen_changed();
+}
+
+void ScreenChannel::write_without_events(std::string_view cp437) {
     for (char c : cp437) m_screen.put_char(static_cast<std::uint8_t>(c));
     m_console.write_text(cp437);
-    m_console.screen_changed();
 }
 
 void ScreenChannel::line_end() {

@@ -15,6 +15,10 @@ public:
     int position() const override { return m_screen.text_cursor().column - 1; }
     std::optional<int> line_width() const override { return ScreenModel::text_columns; }
     void write(std::string_view cp437) override;
+    // Writes text without letting the console answer its events: for the
+    // last words while the program is already quitting, when the event
+    // check would only report the same quit again.
+    void write_without_events(std::string_view cp437);
     void line_end() override;
     void width_line_end() override { m_screen.new_line(); }
 
