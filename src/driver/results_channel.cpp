@@ -48,24 +48,25 @@ void ResultsFileChannel::write_out() {
 void ResultsFileChannel::close() {
     if (m_closed) return;
     m_closed = true;
-    if (m_failed) {
-        // The fault of the failed write is being reported already.
-        try {
-            m_file->close();
-        } catch (const Fault&) {
-        }
-        return;
-    }
     try {
         write_out();
     } catch (const Fault&) {
-        try {
-            m_file->close();
-        } catch (const Fault&) {
-        }
+        close_file_quietly();
         throw;
     }
-    m_file->close();
+    if (m_failed) {
+        // The fault of the failed write is being reported already.
+        close_file_quietly();
+    } else {
+        m_file->close();
+    }
+}
+
+void ResultsFileChannel::close_file_quietly() {
+    try {
+        m_file->close();
+    } catch (const Fault&) {
+    }
 }
 
 std::unique_ptr<ResultsFileChannel> open_output_file(FileSystem& files, std::string_view cp437_name) {

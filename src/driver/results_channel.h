@@ -50,6 +50,7 @@ public:
 
 private:
     void write_out();
+    void close_file_quietly();
 
     std::unique_ptr<OutputFile> m_file;
     std::array<std::uint8_t, buffer_size> m_buffer{};
