@@ -40,12 +40,7 @@ int colour_or_foreground(const ScreenModel& screen, std::optional<int> colour) {
 void set_pen(ScreenModel& screen, PixelPoint pixel, WorldPoint world) {
     DrawingState& state = screen.drawing();
     state.pen = pixel;
-    if (state.window.is_set) {
-        state.pen_world = world;
-        state.pen_world_pixel = pixel;
-    } else {
-        state.pen_world_pixel.reset();
-    }
+    state.pen_world = state.window.is_set ? std::optional(world) : std::nullopt;
 }
 
 // A world point for a pixel through the window: the inverse of the mapping.
@@ -71,7 +66,6 @@ void set_world_window(ScreenModel& screen, Stored x1, Stored y1, Stored x2, Stor
     window.sx = store(last_column / (Wide(x2) - x1));
     window.sy = store(last_row / (Wide(y2) - y1));
     state.pen_world = world_of(window, state.pen);
-    state.pen_world_pixel = state.pen;
 }
 
 PixelPoint to_pixels(const ScreenModel& screen, WorldPoint point) {
@@ -86,8 +80,7 @@ PixelPoint to_pixels(const ScreenModel& screen, WorldPoint point) {
 std::optional<WorldPoint> pen_world_position(const ScreenModel& screen) {
     const DrawingState& state = screen.drawing();
     if (!state.window.is_set) return std::nullopt;
-    if (state.pen_world_pixel == state.pen) return state.pen_world;
-    return world_of(state.window, state.pen);
+    return state.pen_world.value_or(world_of(state.window, state.pen));
 }
 
 void move_pen(ScreenModel& screen, WorldPoint point) {

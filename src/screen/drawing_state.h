@@ -30,11 +30,10 @@ struct DrawingState {
     static constexpr PixelPoint screen_centre{320, 100};
     WorldWindow window;
     PixelPoint pen = screen_centre;
-    // The pen in world coordinates and the pixel it was given for. Whatever
-    // moves the pen without it (a clear) leaves the pixel behind, and the
-    // world position is then worked back from the pen through the window.
-    WorldPoint pen_world;
-    std::optional<PixelPoint> pen_world_pixel;
+    // The world point the pen was last given while a window was set; none
+    // when the pen was placed in pixels (a clear), and the world position is
+    // then worked back from the pixel through the window.
+    std::optional<WorldPoint> pen_world;
 };
 
 }  // namespace numerov

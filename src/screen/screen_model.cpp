@@ -38,6 +38,7 @@ void ScreenModel::clear_screen() {
     m_pixels.fill(0);
     m_cursor = TextCursor{};
     m_drawing.pen = DrawingState::screen_centre;
+    m_drawing.pen_world.reset();
     ++m_generation;
 }
 
