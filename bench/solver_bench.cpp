@@ -8,8 +8,8 @@
 #include <cmath>
 #include <optional>
 
-#include "driver/screen_calculation_report.h"
-#include "driver/screen_channel.h"
+#include "output/screen_calculation_report.h"
+#include "output/screen_channel.h"
 #include "platform/console.h"
 #include "screen/screen_model.h"
 #include "solver/numerov.h"

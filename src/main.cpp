@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/program.h"
+#include "dialogue/program.h"
 #include "platform/io_mode.h"
 #include "platform/posix_file_system.h"
 #include "platform/quit_signals.h"

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/quit_request.h"
+
 namespace numerov {
 
 enum class KeyKind : std::uint8_t {
@@ -31,14 +33,6 @@ struct Key {
     KeyKind kind = KeyKind::Unmappable;
     std::uint8_t code = 0;
     friend bool operator==(const Key&, const Key&) = default;
-};
-
-// Ways out that do not pass through the dialogue: the user closed the window,
-// or a signal arrived. A console throws it from whichever call notices it.
-enum class QuitReason : std::uint8_t { WindowClosed, Interrupt, Terminate };
-
-struct QuitRequest {
-    QuitReason reason;
 };
 
 class Console {

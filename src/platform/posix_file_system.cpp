@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/fault.h"
+#include "core/fault.h"
 
 namespace numerov {
 

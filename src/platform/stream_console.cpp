@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/quit_signals.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace numerov {
 

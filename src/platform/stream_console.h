@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace numerov {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "driver/printing.h"
 #include "plots/tick_marks.h"
 #include "screen/drawing.h"
 
@@ -18,12 +17,8 @@ constexpr Stored tick_bottom = 0;
 
 }  // namespace
 
-void draw_density_plot(ScreenChannel& channel, const RadialGrid& grid, const WaveFunction& p,
+void draw_density_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFunction& p,
                        const SolutionSummary& summary, Stored max_radius) {
-    ScreenModel& screen = channel.screen();
-    screen.clear_screen();
-    print_text(channel, density_heading);
-    end_line(channel);
     set_world_window(screen, 0, 0, window_width, window_height);
     const Stored vertical_scale = store(Wide(summary.peak_value) * summary.peak_value);
 
@@ -41,7 +36,6 @@ void draw_density_plot(ScreenChannel& channel, const RadialGrid& grid, const Wav
                                           store(axis_height + divide(density_span * density, vertical_scale))});
         }
     }
-    channel.console().screen_changed();
 }
 
 }  // namespace numerov

@@ -1,7 +1,7 @@
 #pragma once
 // The tick marks on the r axis of both plots.
 #include "screen/screen_model.h"
-#include "solver/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace numerov {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "driver/date_time_text.h"
-#include "driver/printing.h"
-#include "driver/version.h"
+#include "text/date_time_text.h"
+#include "output/printing.h"
+#include "core/version.h"
 
 namespace numerov {
 

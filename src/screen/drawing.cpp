@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "driver/fault.h"
+#include "core/fault.h"
 
 namespace numerov {
 namespace {

@@ -3,7 +3,7 @@
 // the window that maps world points to pixels, and the pen.
 #include <optional>
 
-#include "solver/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace numerov {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "driver/fault.h"
+#include "core/fault.h"
 #include "screen/font.h"
 
 namespace numerov {

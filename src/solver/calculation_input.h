@@ -1,7 +1,7 @@
 #pragma once
 // The parameters of a calculation, as the user answered them. Every field
 // starts at 0; a field whose question is not asked stays 0.
-#include "solver/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace numerov {
 

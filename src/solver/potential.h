@@ -3,7 +3,7 @@
 //   f(r) = L(L+1)/r^2 + 2 (V(r) - E),
 // with V one of the model potentials of the calculation's kind. Both read only
 // the input and r; r > 0.
-#include "solver/arithmetic.h"
+#include "core/arithmetic.h"
 #include "solver/calculation_input.h"
 
 namespace numerov {

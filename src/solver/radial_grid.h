@@ -1,7 +1,7 @@
 #pragma once
 // The exponential radial grid r(x) = a (exp(x/h) - 1), x = 0 ... N: dense near
 // the origin, r + a growing by exp(1/h) from one point to the next.
-#include "solver/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace numerov {
 

@@ -1,6 +1,6 @@
 #include "solver/wave_function.h"
 
-#include "driver/fault.h"
+#include "core/fault.h"
 
 namespace numerov {
 

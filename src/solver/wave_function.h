@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "solver/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace numerov {
 

@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/fault.h"
+#include "core/fault.h"
 #include "platform/child_process.h"
 
 namespace numerov {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "plots/plot_picture.h"
+#include "support/density_page.h"
 #include "support/scripted_console.h"
 
 namespace numerov {
@@ -44,7 +45,7 @@ TEST_F(DensityPlotTest, ClearsAndPrintsTheHeadingThroughTheChannel) {
     screen.move_text_cursor(20, 5);
     const RadialGrid grid = testing::fixture_grid(30);
     const WaveFunction p = testing::fixture_function(grid);
-    draw_density_plot(channel, grid, p, summary_of(p), 30);
+    testing::draw_density_page(channel, grid, p, summary_of(p), 30);
     EXPECT_EQ(console.output(), "/p(r)/^2 (densidad de carga)\n");
     EXPECT_EQ(screen.text_cursor(), (TextCursor{2, 1})) << "the next question stands on row 2";
     EXPECT_EQ(screen.pixel(600, 150), 0) << "the screen was cleared";
@@ -66,7 +67,7 @@ TEST_F(DensityPlotTest, DrawsOnePointPerGridPointOverTheAxesAndTicks) {
         const RadialGrid grid = testing::fixture_grid(c.max_radius);
         const WaveFunction p = testing::fixture_function(grid);
         const SolutionSummary summary = summary_of(p);
-        draw_density_plot(channel, grid, p, summary, c.max_radius);
+        testing::draw_density_page(channel, grid, p, summary, c.max_radius);
         const Picture expected = testing::density_picture(grid, p, summary.peak_value, c.max_radius);
         EXPECT_TRUE(testing::screen_matches(screen, expected, heading_width_px, heading_height_px))
             << "Rmax " << c.max_radius;
@@ -87,7 +88,7 @@ TEST_F(DensityPlotTest, DrawsOnePointPerGridPointOverTheAxesAndTicks) {
 TEST_F(DensityPlotTest, ZeroValuesLieOnTheAxis) {
     const RadialGrid grid = testing::fixture_grid(30);
     const WaveFunction p = testing::fixture_function(grid, 350);  // P(350 ... 401) = 0
-    draw_density_plot(channel, grid, p, summary_of(p), 30);
+    testing::draw_density_page(channel, grid, p, summary_of(p), 30);
     EXPECT_EQ(screen.drawing().pen, (PixelPoint{639, 197})) << "the last point: P = 0 at r = Rmax";
     EXPECT_TRUE(testing::screen_matches(screen, testing::density_picture(grid, p, summary_of(p).peak_value, 30),
                                         heading_width_px, heading_height_px));
@@ -96,7 +97,7 @@ TEST_F(DensityPlotTest, ZeroValuesLieOnTheAxis) {
 TEST_F(DensityPlotTest, WithoutAPeakOnlyTheAxesAndTicksAreDrawn) {
     const RadialGrid grid = testing::fixture_grid(12.5f);
     const WaveFunction zeros(grid.point_count);
-    draw_density_plot(channel, grid, zeros, SolutionSummary{}, 12.5f);
+    testing::draw_density_page(channel, grid, zeros, SolutionSummary{}, 12.5f);
     EXPECT_TRUE(testing::screen_matches(screen, testing::density_picture(grid, zeros, 0, 12.5f),
                                         heading_width_px, heading_height_px));
     EXPECT_EQ(screen.drawing().pen, Window{255}.map(testing::single(255.0L * 12 / 12.5f), 0))

@@ -11,6 +11,7 @@
 #include "plots/radial_plot.h"
 #include "platform/png_file.h"
 #include "solver/numerov.h"
+#include "support/density_page.h"
 #include "support/scripted_console.h"
 
 namespace numerov {
@@ -87,7 +88,7 @@ TEST_F(TypicalRunPlotsTest, ZoomTenShowsTheFirstThreeBohr) {
 TEST_F(TypicalRunPlotsTest, DensityPlot) {
     numerov::testing::ScriptedConsole console;
     ScreenChannel channel(screen, console);
-    draw_density_plot(channel, grid, p, summary, 30);
+    testing::draw_density_page(channel, grid, p, summary, 30);
     save("typical_run_density.png");
     EXPECT_TRUE(testing::screen_matches(screen, testing::density_picture(grid, p, summary.peak_value, 30), 28 * 8, 8));
     const auto top = Window{255}.map(testing::single(255.0L * grid.radius(103) / 30), 175);

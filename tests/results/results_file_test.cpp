@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/memory_output_file.h"
-#include "driver/results_channel.h"
+#include "support/memory_output_file.h"
+#include "output/results_channel.h"
 
 namespace numerov {
 namespace {

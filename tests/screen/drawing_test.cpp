@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/fault.h"
+#include "core/fault.h"
 
 namespace numerov {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/fault.h"
+#include "core/fault.h"
 #include "screen/font.h"
 
 namespace numerov {

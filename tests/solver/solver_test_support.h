@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/fault.h"
+#include "core/fault.h"
 #include "solver/calculation_report.h"
 #include "solver/numerov.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "../driver/memory_output_file.h"
+#include "support/memory_output_file.h"
 #include "platform/file_system.h"
 
 namespace numerov::testing {

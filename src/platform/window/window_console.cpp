@@ -19,7 +19,7 @@
 #include "platform/png_file.h"
 #include "platform/quit_signals.h"
 #include "platform/window/picture_layout.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace numerov {
 

@@ -1,0 +1,13 @@
+#include "dialogue/density_heading.h"
+
+#include "output/printing.h"
+
+namespace numerov {
+
+void start_density_page(ScreenChannel& channel) {
+    channel.screen().clear_screen();
+    print_text(channel, density_heading);
+    end_line(channel);
+}
+
+}  // namespace numerov

@@ -1,0 +1,154 @@
+#include "dialogue/program_flow.h"
+
+#include <cmath>
+
+#include "core/fault.h"
+#include "dialogue/key_wait.h"
+#include "output/printing.h"
+#include "output/screen_calculation_report.h"
+#include "core/version.h"
+#include "dialogue/density_heading.h"
+#include "plots/density_plot.h"
+#include "plots/radial_plot.h"
+#include "results/results_file.h"
+#include "solver/numerov.h"
+
+namespace numerov {
+
+namespace {
+
+using Form = QuestionForm;
+
+constexpr Stored default_point_count = 400;
+// Fewer points leave the radial plot without the two values it starts from.
+constexpr int smallest_point_count = 3;
+
+}  // namespace
+
+void ProgramFlow::print_line(std::string_view text) {
+    print_text(m_screen, text);
+    end_line(m_screen);
+}
+
+void ProgramFlow::start_screen() {
+    ScreenModel& screen = m_screen.screen();
+    screen.clear_screen();
+    screen.open_graphics_screen();
+    screen.set_colours(1, 7);
+    print_line("Solucion ecuaci\xA2n Schrodinger por m\x82todo de Numerov -paso variable");
+    print_text(m_screen, "Velloran -- ");
+    print_line(version_text);
+    print_line("");
+}
+
+void ProgramFlow::ask_point_count() {
+    for (;;) {
+        Stored answer = m_dialogue.ask_number("numero de puntos para el calculo [400] ", Form::QuestionMark);
+        if (answer == 0) answer = default_point_count;
+        const Wide count = std::floor(static_cast<Wide>(answer) / 2) * 2 + 1;
+        if (count < 0 || count > WaveFunction::max_point_count) {
+            throw Fault(message::subscript_out_of_range);
+        }
+        if (count >= smallest_point_count) {
+            m_input.point_count = static_cast<int>(count);
+            m_wave = WaveFunction(m_input.point_count);
+            return;
+        }
+        m_dialogue.refuse();
+    }
+}
+
+void ProgramFlow::ask_potential() {
+    print_line("Elegir potencial central:");
+    print_line("1 -> Hidrogenoide Z/r");
+    print_line("2 -> de Orsenda");
+    print_line("3 -> de Green-Sellin-Zachor");
+    m_input.kind = potential_kind_of(m_dialogue.ask_number("", Form::QuestionMark));
+    m_input.nuclear_charge = m_dialogue.ask_number("carga nuclear=", Form::Plain);
+    if (m_input.kind == PotentialKind::Orsenda) {
+        m_input.param_A = m_dialogue.ask_number("parametro A del potencial=", Form::Plain);
+        m_input.param_a1 = m_dialogue.ask_number("parametro a1 del potencial=", Form::Plain);
+        m_input.param_a2 = m_dialogue.ask_number("parametro a2 del potencial=", Form::Plain);
+    } else if (m_input.kind == PotentialKind::GreenSellinZachor) {
+        m_input.param_H = m_dialogue.ask_number("parametro H del potencial=", Form::Plain);
+        m_input.param_D = m_dialogue.ask_number("parametro D del potencial=", Form::Plain);
+        m_input.electron_count = m_dialogue.ask_number("Num electrones en el atomo N=", Form::Plain);
+    }
+}
+
+bool ProgramFlow::calculate() {
+    m_input.max_radius = m_dialogue.ask_number("Radio maximo de calculo=", Form::Plain);
+    m_grid = make_radial_grid(m_input.point_count, m_input.max_radius);
+    if (!compute_seeds(m_input, m_grid, m_wave)) {
+        print_line("radio maximo demasiado grande");
+        return false;
+    }
+    ScreenCalculationReport report(m_screen);
+    integrate_inward(m_input, m_grid, m_wave, report);
+    m_summary = normalise_and_find_peak(m_grid, m_wave, report);
+
+    m_screen.screen().clear_screen();
+    print_text(m_screen, "maximo valor de la funcion ");
+    print_number(m_screen, m_summary.peak_value);
+    print_text(m_screen, " en r=");
+    print_number(m_screen, m_summary.peak_radius);
+    end_line(m_screen);
+    return true;
+}
+
+void ProgramFlow::show_radial_plots() {
+    m_zoom_factor = 1;
+    for (;;) {
+        draw_radial_plot(m_screen.screen(), m_grid, m_wave, m_input.max_radius, m_zoom_factor);
+        m_screen.console().screen_changed();
+        m_zoom_factor = m_dialogue.ask_number("Ampliar origen un factor escala... [no]", Form::QuestionMark);
+        if (m_zoom_factor <= 0) {
+            m_zoom_factor = 1;
+            return;
+        }
+        m_screen.screen().clear_screen();
+    }
+}
+
+bool ProgramFlow::keep_energy() {
+    const Stored candidate = m_dialogue.ask_number("nuevo valor de la energia? [no]", Form::QuestionMark);
+    if (candidate < 0) {
+        m_input.energy = candidate;
+        return false;
+    }
+    return true;
+}
+
+void ProgramFlow::show_density() {
+    start_density_page(m_screen);
+    draw_density_plot(m_screen.screen(), m_grid, m_wave, m_summary, m_input.max_radius);
+    m_screen.console().screen_changed();
+    wait_for_key(m_screen.console());
+}
+
+void ProgramFlow::save_results() {
+    const std::string name =
+        m_dialogue.ask_text("nombre del fichero para guardar funcion de onda: [ninguno]", Form::QuestionMark);
+    if (name.empty()) return;
+    m_results = open_output_file(m_files, name);
+    write_results_file(*m_results, m_clock, m_input, m_grid, m_wave);
+}
+
+void ProgramFlow::run() {
+    start_screen();
+    ask_point_count();
+    ask_potential();
+    do {
+        m_input.angular_momentum = m_dialogue.ask_number("momento angular=", Form::Plain);
+        m_input.energy = m_dialogue.ask_number("energia=", Form::Plain);
+        for (;;) {
+            if (!calculate()) continue;
+            show_radial_plots();
+            if (keep_energy()) break;
+        }
+        show_density();
+    } while (m_dialogue.ask_text("otro c\xA0lculo con el mismo potencial? (s/n) [n]", Form::QuestionMark) == "s");
+    save_results();
+}
+
+}  // namespace numerov

@@ -1,0 +1,76 @@
+#include "output/results_channel.h"
+
+#include <span>
+
+#include "core/fault.h"
+#include "text/cp437.h"
+
+namespace numerov {
+
+ResultsFileChannel::~ResultsFileChannel() {
+    try {
+        close();
+    } catch (const Fault&) {
+        // Destroyed on a way out that skipped close(): nothing can report it.
+    }
+}
+
+void ResultsFileChannel::write(std::string_view cp437) {
+    for (const char c : cp437) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (code == '\r') {
+            m_position = 0;
+        } else if (code >= 32) {
+            ++m_position;
+        }
+        if (m_failed || m_closed) continue;
+        m_buffer[m_used++] = code;
+        if (m_used == buffer_size) write_out();
+    }
+}
+
+void ResultsFileChannel::line_end() { write("\r\n"); }
+
+// The buffer is empty afterwards whether the write succeeded or not: bytes of a
+// failed write are never offered to the file again.
+void ResultsFileChannel::write_out() {
+    if (m_used == 0 || m_failed) return;
+    const std::size_t count = m_used;
+    m_used = 0;
+    try {
+        m_file->write(std::span<const std::uint8_t>(m_buffer.data(), count));
+    } catch (const Fault&) {
+        m_failed = true;
+        throw;
+    }
+}
+
+void ResultsFileChannel::close() {
+    if (m_closed) return;
+    m_closed = true;
+    try {
+        write_out();
+    } catch (const Fault&) {
+        close_file_quietly();
+        throw;
+    }
+    if (m_failed) {
+        // The fault of the failed write is being reported already.
+        close_file_quietly();
+    } else {
+        m_file->close();
+    }
+}
+
+void ResultsFileChannel::close_file_quietly() {
+    try {
+        m_file->close();
+    } catch (const Fault&) {
+    }
+}
+
+std::unique_ptr<ResultsFileChannel> open_output_file(FileSystem& files, std::string_view cp437_name) {
+    return std::make_unique<ResultsFileChannel>(files.create_or_replace(utf8_of_cp437(cp437_name)));
+}
+
+}  // namespace numerov

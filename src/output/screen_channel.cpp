@@ -1,0 +1,21 @@
+#include "output/screen_channel.h"
+
+namespace numerov {
+
+void ScreenChannel::write(std::string_view cp437) {
+    write_without_events(cp437);
+    m_console.screen_changed();
+}
+
+void ScreenChannel::write_without_events(std::string_view cp437) {
+    for (char c : cp437) m_screen.put_char(static_cast<std::uint8_t>(c));
+    m_console.write_text(cp437);
+}
+
+void ScreenChannel::line_end() {
+    m_screen.new_line();
+    m_console.write_line_end();
+    m_console.screen_changed();
+}
+
+}  // namespace numerov
