@@ -86,6 +86,7 @@ bool ProgramFlow::calculate() {
     ScreenCalculationReport report(m_screen);
     integrate_inward(m_input, m_grid, m_wave, report);
     m_summary = normalise_and_find_peak(m_grid, m_wave, report);
+    ++m_calculation_count;
 
     m_screen.screen().clear_screen();
     print_text(m_screen, "maximo valor de la funcion ");
@@ -101,6 +102,7 @@ void ProgramFlow::show_radial_plots() {
     for (;;) {
         draw_radial_plot(m_screen.screen(), m_grid, m_wave, m_input.max_radius, m_zoom_factor);
         m_screen.console().screen_changed();
+        m_screen.console().plot_finished({PlotKind::Radial, m_calculation_count, m_zoom_factor});
         m_zoom_factor = m_dialogue.ask_number("Ampliar origen un factor escala... [no]", Form::QuestionMark);
         if (m_zoom_factor <= 0) {
             m_zoom_factor = 1;
@@ -123,6 +125,7 @@ void ProgramFlow::show_density() {
     start_density_page(m_screen);
     draw_density_plot(m_screen.screen(), m_grid, m_wave, m_summary, m_input.max_radius);
     m_screen.console().screen_changed();
+    m_screen.console().plot_finished({PlotKind::Density, m_calculation_count, 1});
     wait_for_key(m_screen.console());
 }
 

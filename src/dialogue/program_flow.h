@@ -47,6 +47,7 @@ private:
     WaveFunction m_wave;
     SolutionSummary m_summary;
     Stored m_zoom_factor = 0;
+    int m_calculation_count = 0;  // calculations that reached their plots
 };
 
 }  // namespace numerov

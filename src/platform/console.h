@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/arithmetic.h"
 #include "core/quit_request.h"
 
 namespace numerov {
@@ -35,6 +36,18 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+enum class PlotKind : std::uint8_t { Radial, Density };
+
+// A plot that is complete on the screen model, just before the dialogue asks
+// or waits after it: the calculation it belongs to (1 for the first
+// calculation of the run, counting every calculation that reached its plots)
+// and, for the radial plot, the zoom factor it was drawn with.
+struct FinishedPlot {
+    PlotKind kind = PlotKind::Radial;
+    int calculation = 0;
+    Stored zoom_factor = 1;
+};
+
 class Console {
 public:
     virtual ~Console() = default;
@@ -59,6 +72,10 @@ public:
     virtual std::optional<Key> poll_key() = 0;
     // Drops the keys typed ahead.
     virtual void discard_typed_ahead() = 0;
+
+    // A plot is complete (see FinishedPlot). Consoles that keep pictures of
+    // the plots take them here; the others need do nothing.
+    virtual void plot_finished(const FinishedPlot& plot) { (void)plot; }
 
     virtual void beep() = 0;
     // Sleeps briefly (the pause before the failure report's key wait).
