@@ -26,11 +26,12 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"screen", {"core"}},
         {"platform", {"core", "text", "screen"}},
         {"platform/window", {"core", "text", "screen", "platform"}},
+        {"platform/terminal", {"core", "text", "screen", "platform"}},
         {"plots", {"core", "text", "solver", "screen"}},
         {"output", {"core", "text", "solver", "screen", "platform"}},
         {"results", {"core", "text", "solver", "output", "platform"}},
         {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
-        {"", {"core", "text", "solver", "screen", "platform", "platform/window", "plots", "output",
+        {"", {"core", "text", "solver", "screen", "platform", "platform/window", "platform/terminal", "plots", "output",
               "results", "dialogue"}},
     };
     return table;
