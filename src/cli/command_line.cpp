@@ -41,7 +41,7 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
     optind = 0;  // 0, not 1: makes glibc reinitialise its state
     opterr = 0;  // the errors are reported by the caller, in one line
     for (;;) {
-        const int got = getopt_long(argc, argv, "+:hV", long_options, nullptr);
+        const int got = getopt_long(argc, argv, "+:hVws", long_options, nullptr);
         if (got == -1) break;
         switch (got) {
             case Option::help: parsed.options.help = true; break;
