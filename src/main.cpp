@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/fault.h"
 #include "dialogue/program.h"
 #include "platform/io_mode.h"
 #include "platform/posix_file_system.h"
@@ -23,7 +24,8 @@ namespace {
 // Without a display there is no screen to report on: the report goes to the
 // terminal, without its key wait, and standard error says what to do.
 int report_no_display(const std::string& why_not) {
-    std::fputs("\nIllegal function call\n", stdout);
+    const std::string report = "\n" + std::string(numerov::message::illegal_function_call) + "\n";
+    std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     std::fprintf(stderr,
                  "numerov: no graphics display (%s); with redirected input it runs as a text "
@@ -36,6 +38,8 @@ int report_no_display(const std::string& why_not) {
 
 int main() {
     using namespace numerov;
+    // A reader that closes the output, or a results file on a pipe nobody
+    // reads, shows up as a failed write instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     install_quit_signal_handlers();
 
