@@ -65,8 +65,8 @@ public:
     virtual void line_end_printed() = 0;
 
     // An answer line was ended with Enter; the screen model shows it, with
-    // the cursor on the row below. Called once per answer, before the
-    // answer is read. The stream, which prints only the prompt, writes the
+    // the cursor on the row below. Called once per answer, before the line
+    // editor returns it. The stream, which prints only the prompt, writes the
     // answer and a line end, so that its transcript shows what was answered.
     virtual void answer_entered(std::string_view cp437) = 0;
     // Ctrl+C broke off the answer being typed; `typed_so_far` is its text.
