@@ -19,18 +19,22 @@ namespace {
 
 class NullReport final : public CalculationReport {
 public:
-    void header_line(std::string_view) override {}
+    void integration_starts() override {}
     void progress(int) override {}
+    void normalisation_starts() override {}
 };
 
 // A console that shows nothing: the cost measured is the screen model's.
 class SilentConsole final : public Console {
 public:
-    bool is_stream() const override { return false; }
-    void write_text(std::string_view) override {}
-    void write_line_end() override {}
-    void screen_changed() override {}
+    void text_printed(std::string_view) override {}
+    void line_end_printed() override {}
+    void answer_entered(std::string_view) override {}
+    void answer_broken_off(std::string_view) override {}
+    void let_events_run() override {}
     Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
+    Key wait_to_go_on() override { return wait_key(); }
+    void failure_report_shown(const std::function<void()>&) override {}
     std::optional<Key> poll_key() override { return std::nullopt; }
     void discard_typed_ahead() override {}
     void beep() override {}

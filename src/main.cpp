@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "core/fault.h"
 #include "dialogue/program.h"
 #include "platform/install_layout.h"
 #include "platform/io_mode.h"
@@ -39,7 +40,8 @@ int refuse_command_line(const std::string& what) {
 // Without a display there is no screen to report on: the report goes to the
 // terminal, without its key wait, and standard error says what to do.
 int report_no_display(const std::string& why_not) {
-    std::fputs("\nIllegal function call\n", stdout);
+    const std::string report = "\n" + std::string(numerov::message::illegal_function_call) + "\n";
+    std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     std::fprintf(stderr,
                  "numerov: no graphics display (%s); with redirected input it runs as a text "
@@ -91,6 +93,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // A reader that closes the output, or a results file on a pipe nobody
+    // reads, shows up as a failed write instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     install_quit_signal_handlers();
     ScreenModel screen;

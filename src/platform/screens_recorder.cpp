@@ -26,10 +26,10 @@ std::string plot_picture_name(int sequence, const FinishedPlot& plot) {
 }
 
 ScreensRecorder::ScreensRecorder(Console& inner, const ScreenModel& screen, std::string folder)
-    : m_inner(inner), m_screen(screen), m_folder(std::move(folder)) {}
+    : ForwardingConsole(inner), m_screen(screen), m_folder(std::move(folder)) {}
 
 void ScreensRecorder::plot_finished(const FinishedPlot& plot) {
-    m_inner.plot_finished(plot);
+    ForwardingConsole::plot_finished(plot);
     const std::string path = m_folder + "/" + plot_picture_name(++m_sequence, plot);
     std::string error;
     if (write_screen_png(m_screen, path, &error)) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/forwarding_console.h"
 #include "screen/screen_model.h"
 
 namespace numerov {
@@ -17,7 +17,7 @@ namespace numerov {
 // shortest form ("zoom2.5").
 std::string plot_picture_name(int sequence, const FinishedPlot& plot);
 
-class ScreensRecorder final : public Console {
+class ScreensRecorder final : public ForwardingConsole {
 public:
     // `screen` and `inner` must outlive the recorder. `folder` is where the
     // pictures go; it is not created.
@@ -30,18 +30,8 @@ public:
 
     void plot_finished(const FinishedPlot& plot) override;
 
-    bool is_stream() const override { return m_inner.is_stream(); }
-    void write_text(std::string_view cp437) override { m_inner.write_text(cp437); }
-    void write_line_end() override { m_inner.write_line_end(); }
-    void screen_changed() override { m_inner.screen_changed(); }
-    Key wait_key() override { return m_inner.wait_key(); }
-    std::optional<Key> poll_key() override { return m_inner.poll_key(); }
-    void discard_typed_ahead() override { m_inner.discard_typed_ahead(); }
-    void beep() override { m_inner.beep(); }
-    void pause_briefly() override { m_inner.pause_briefly(); }
 
 private:
-    Console& m_inner;
     const ScreenModel& m_screen;
     std::string m_folder;
     int m_sequence = 0;

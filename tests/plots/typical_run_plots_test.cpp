@@ -21,8 +21,9 @@ using testing::Window;
 
 class SilentReport final : public CalculationReport {
 public:
-    void header_line(std::string_view) override {}
+    void integration_starts() override {}
     void progress(int) override {}
+    void normalisation_starts() override {}
 };
 
 class TypicalRunPlotsTest : public ::testing::Test {

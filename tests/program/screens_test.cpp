@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogue/program.h"
+#include "platform/forwarding_console.h"
 #include "platform/window/screen_png.h"
 #include "screen/screen_model.h"
 #include "support/fixed_clock.h"
@@ -40,24 +41,14 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The scripted console with a copy of the screen at every finished plot.
-class PlotCopies final : public Console {
+class PlotCopies final : public ForwardingConsole {
 public:
-    PlotCopies(testing::ScriptedConsole& inner, const ScreenModel& screen) : m_inner(inner), m_screen(screen) {}
+    PlotCopies(testing::ScriptedConsole& inner, const ScreenModel& screen) : ForwardingConsole(inner), m_screen(screen) {}
     std::vector<ScreenModel> copies;
 
     void plot_finished(const FinishedPlot&) override { copies.push_back(m_screen); }
-    bool is_stream() const override { return m_inner.is_stream(); }
-    void write_text(std::string_view cp437) override { m_inner.write_text(cp437); }
-    void write_line_end() override { m_inner.write_line_end(); }
-    void screen_changed() override { m_inner.screen_changed(); }
-    Key wait_key() override { return m_inner.wait_key(); }
-    std::optional<Key> poll_key() override { return m_inner.poll_key(); }
-    void discard_typed_ahead() override { m_inner.discard_typed_ahead(); }
-    void beep() override { m_inner.beep(); }
-    void pause_briefly() override { m_inner.pause_briefly(); }
 
 private:
-    testing::ScriptedConsole& m_inner;
     const ScreenModel& m_screen;
 };
 

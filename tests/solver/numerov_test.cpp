@@ -21,8 +21,8 @@ using testing::Calculation;
 using testing::input_of;
 using testing::RecordingReport;
 
-constexpr const char* integration_header = "CALCULO DE LA FUNCION POR METODO DE NUMEROV";
-constexpr const char* normalisation_header = "NORMALIZO EL ORBITAL CALCULADO Y BUSCO SU MAXIMO";
+constexpr const char* integration_phase = RecordingReport::integration_phase;
+constexpr const char* normalisation_phase = RecordingReport::normalisation_phase;
 
 CalculationInput typical_input() { return input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 30, 401); }
 
@@ -95,7 +95,7 @@ TEST(Calculation, TypicalHydrogenGroundState) {
 TEST(Calculation, ShowsBothHeadersAndCountsDownFromNMinus1To2) {
     Calculation c(typical_input());
     c.run();
-    EXPECT_EQ(c.report.headers, (std::vector<std::string>{integration_header, normalisation_header}));
+    EXPECT_EQ(c.report.phases, (std::vector<std::string>{integration_phase, normalisation_phase}));
     std::vector<int> expected(399);
     std::iota(expected.rbegin(), expected.rend(), 2);  // 400, 399, ..., 2
     EXPECT_EQ(c.report.counter, expected);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Potentials, RunCases, ::testing::ValuesIn(run_cases),
 TEST(SmallGrids, OnePointHasNoPassAndNormalisesP1Alone) {
     Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 30, 1));
     c.run();
-    EXPECT_EQ(c.report.headers, (std::vector<std::string>{integration_header, normalisation_header}));
+    EXPECT_EQ(c.report.phases, (std::vector<std::string>{integration_phase, normalisation_phase}));
     EXPECT_TRUE(c.report.counter.empty());
     EXPECT_EQ(c.p[0], 1000);  // the second seed, at r(0) = 0, left as it is
     EXPECT_EQ(bits(c.p[1]), 0x3e3a7d3au);  // 0.182118326 = 1/sqrt(w_1)
@@ -202,7 +202,7 @@ TEST(Peak, FirstOfEqualLargestValuesWins) {
     for (int i = 0; i <= 5; ++i) p[i] = values[i];
     RecordingReport report;
     const SolutionSummary summary = normalise_and_find_peak(grid, p, report);
-    EXPECT_EQ(report.headers, std::vector<std::string>{normalisation_header});
+    EXPECT_EQ(report.phases, std::vector<std::string>{normalisation_phase});
     EXPECT_EQ(summary.peak_index, 2);
     EXPECT_EQ(summary.peak_value, -p[2]);
     EXPECT_EQ(p[3], -p[2]);
@@ -240,7 +240,7 @@ TEST(Faults, ZeroMaximumRadiusOverflowsInTheFirstPass) {
     EXPECT_EQ(c.p[401], 1000);
     EXPECT_EQ(c.p[400], 1000);
     EXPECT_EQ(fault_of([&] { integrate_inward(c.input, c.grid, c.p, c.report); }), "Overflow");
-    EXPECT_EQ(c.report.headers, std::vector<std::string>{integration_header});
+    EXPECT_EQ(c.report.phases, std::vector<std::string>{integration_phase});
     EXPECT_EQ(c.report.counter, std::vector<int>{400});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the solver tests: a report that records what a
-// calculation shows, bit patterns of stored values, and the fault a call
+// calculation tells, bit patterns of stored values, and the fault a call
 // raises.
 #include <bit>
 #include <cstdint>
@@ -18,10 +18,13 @@ namespace numerov::testing {
 
 class RecordingReport final : public CalculationReport {
 public:
-    void header_line(std::string_view text) override { headers.emplace_back(text); }
+    void integration_starts() override { phases.emplace_back(integration_phase); }
     void progress(int i) override { counter.push_back(i); }
+    void normalisation_starts() override { phases.emplace_back(normalisation_phase); }
 
-    std::vector<std::string> headers;
+    static constexpr const char* integration_phase = "integration starts";
+    static constexpr const char* normalisation_phase = "normalisation starts";
+    std::vector<std::string> phases;
     std::vector<int> counter;
 };
 
