@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -256,14 +257,16 @@ std::string reference_sweep() {
 TEST(NumberTexts, AgreeWithTheIndependentReferenceOverASweep) {
     const std::string sweep = reference_sweep();
     ASSERT_FALSE(sweep.empty()) << "the reference did not run: /usr/bin/python3 is needed";
-    std::size_t compared = 0, differing = 0, subnormals = 0;
-    std::set<std::uint32_t> binades;  // sign and exponent field
+    std::size_t compared = 0, differing = 0, wrong_length = 0, subnormals = 0;
+    std::array<bool, 512> binades{};  // sign and exponent field
     std::size_t start = 0;
     for (std::size_t end; (end = sweep.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string_view line(sweep.data() + start, end - start);
         const std::size_t bar = line.find('|', 9);
-        ASSERT_TRUE(line.size() > 9 && line[8] == '|' && bar != std::string_view::npos) << line;
-        const auto bits = static_cast<std::uint32_t>(std::stoul(std::string(line.substr(0, 8)), nullptr, 16));
+        std::uint32_t bits = 0;
+        const bool readable = line.size() > 9 && line[8] == '|' && bar != std::string_view::npos &&
+                              std::from_chars(line.data(), line.data() + 8, bits, 16).ptr == line.data() + 8;
+        ASSERT_TRUE(readable) << line;
         const std::string_view free_text = line.substr(9, bar - 9), field_text = line.substr(bar + 1);
         const Stored value = from_bits(bits);
         ASSERT_TRUE(std::isfinite(value)) << std::hex << bits;
@@ -274,16 +277,21 @@ TEST(NumberTexts, AgreeWithTheIndependentReferenceOverASweep) {
         }
         // Every value, negative or not, takes exactly 10 characters; the free
         // text at most 13 (sign, 7 digits, point, "E", sign, two digits).
-        EXPECT_EQ(field.size(), 10U) << std::hex << bits;
-        EXPECT_LE(free.size(), 13U) << std::hex << bits;
+        if ((field.size() != 10U || free.size() > 13U) && ++wrong_length <= 10) {
+            ADD_FAILURE() << std::hex << bits << ": \"" << free << "\" \"" << field << "\" are too long";
+        }
         ++compared;
-        binades.insert(bits >> 23);
+        binades[bits >> 23] = true;
         subnormals += (bits & 0x7f800000U) == 0 && (bits & 0x007fffffU) != 0;
     }
     EXPECT_EQ(start, sweep.size()) << "the last line is complete";
     EXPECT_EQ(differing, 0U) << "of " << compared;
+    EXPECT_EQ(wrong_length, 0U);
     EXPECT_GE(compared, 1000000U);
-    EXPECT_EQ(binades.size(), 2U * 255U) << "every exponent field but the infinities', both signs";
+    for (std::uint32_t binade = 0; binade < 512; ++binade) {
+        const bool infinities = (binade & 0xffU) == 0xffU;
+        EXPECT_EQ(binades[binade], !infinities) << "sign and exponent field " << std::hex << binade;
+    }
     EXPECT_GE(subnormals, 1000U);
 }
 
