@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,8 @@ struct WholeFileCase {
     std::string energy_line;
     std::string table;
 };
+
+void PrintTo(const WholeFileCase& c, std::ostream* out) { *out << c.name; }
 
 // Parameters of other kinds are not written.
 CalculationInput no_potential_with_other_parameters() {
