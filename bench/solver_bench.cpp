@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "screen/screen_model.h"
 #include "solver/numerov.h"
+#include "support/calculation_inputs.h"
 
 namespace numerov {
 namespace {
@@ -43,31 +44,10 @@ public:
 
 // Bound-state-like parameters that stay in range at every point count used.
 CalculationInput input_for(int kind, int point_count) {
-    CalculationInput input;
-    input.point_count = point_count;
-    input.energy = -0.5f;
-    input.max_radius = 30;
-    switch (kind) {
-        case 1:
-            input.kind = PotentialKind::Hydrogenic;
-            input.nuclear_charge = 1;
-            break;
-        case 2:
-            input.kind = PotentialKind::Orsenda;
-            input.nuclear_charge = 3;
-            input.param_A = 1;
-            input.param_a1 = 1;
-            input.param_a2 = 1;
-            break;
-        default:
-            input.kind = PotentialKind::GreenSellinZachor;
-            input.nuclear_charge = 3;
-            input.param_H = 1;
-            input.param_D = 1;
-            input.electron_count = 3;
-            break;
-    }
-    return input;
+    const CalculationInput potential = kind == 1   ? testing::hydrogen_like(1)
+                                       : kind == 2 ? testing::orsenda(3, 1, 1, 1)
+                                                   : testing::green_sellin_zachor(3, 1, 1, 3);
+    return testing::with_run(potential, 0, -0.5f, 30, point_count);
 }
 
 void per_point(benchmark::State& state, int point_count) {

@@ -11,6 +11,7 @@
 #include "plots/radial_plot.h"
 #include "platform/png_file.h"
 #include "solver/numerov.h"
+#include "support/calculation_inputs.h"
 #include "support/density_page.h"
 #include "support/scripted_console.h"
 
@@ -29,12 +30,7 @@ public:
 class TypicalRunPlotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        input.point_count = 401;
-        input.kind = PotentialKind::Hydrogenic;
-        input.nuclear_charge = 1;
-        input.angular_momentum = 0;
-        input.energy = -0.5f;
-        input.max_radius = 30;
+        input = testing::with_run(testing::hydrogen_like(1), 0, -0.5f, 30, 401);
         grid = make_radial_grid(401, 30);
         p = WaveFunction(401);
         SilentReport report;

@@ -13,6 +13,7 @@
 #include "core/fault.h"
 #include "solver/calculation_report.h"
 #include "solver/numerov.h"
+#include "support/calculation_inputs.h"
 
 namespace numerov::testing {
 
@@ -39,17 +40,6 @@ std::string fault_of(Call&& call) {
         return std::string(fault.report_message());
     }
     return "none";
-}
-
-inline CalculationInput input_of(PotentialKind kind, Stored z, Stored l, Stored e, Stored rmax, int n) {
-    CalculationInput input;
-    input.point_count = n;
-    input.kind = kind;
-    input.nuclear_charge = z;
-    input.angular_momentum = l;
-    input.energy = e;
-    input.max_radius = rmax;
-    return input;
 }
 
 // One calculation: its grid, its function, what it reported.
