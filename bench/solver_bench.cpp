@@ -110,15 +110,15 @@ void Solver_Floor(benchmark::State& state) {
     const int n = static_cast<int>(state.range(1));
     const int exponentials = 2 + (kind == 2 ? 2 : kind == 3 ? 1 : 0);
     const int divisions = 9 + (kind == 3 ? 2 : 0);
-    Wide seed = 0.5L;
+    Wide seed = Wide(0.5f);
     for (auto _ : state) {
         Wide sum = 0;
         for (int i = 1; i <= n; ++i) {
             const Wide x = Wide(i) / 100;
-            for (int k = 0; k < exponentials; ++k) sum += expl(-x - k);
+            for (int k = 0; k < exponentials; ++k) sum += exponential(-x - k);
             for (int k = 0; k < divisions; ++k) sum += (x + k) / (seed + k);
         }
-        for (int k = 0; k < 3; ++k) sum += sqrtl(sum + k);
+        for (int k = 0; k < 3; ++k) sum += square_root(sum + k);
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(seed);
     }

@@ -46,7 +46,7 @@ void ProgramFlow::ask_point_count() {
     for (;;) {
         Stored answer = m_dialogue.ask_number("numero de puntos para el calculo [400] ", Form::QuestionMark);
         if (answer == 0) answer = default_point_count;
-        const Wide count = std::floor(static_cast<Wide>(answer) / 2) * 2 + 1;
+        const Wide count = wide_floor(static_cast<Wide>(answer) / 2) * 2 + 1;
         if (count < 0 || count > WaveFunction::max_point_count) {
             throw Fault(message::subscript_out_of_range);
         }
