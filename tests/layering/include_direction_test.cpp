@@ -30,8 +30,9 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"output", {"core", "text", "solver", "screen", "platform"}},
         {"results", {"core", "text", "solver", "output", "platform"}},
         {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
+        {"levels", {"core", "text", "solver"}},
         {"", {"core", "text", "solver", "screen", "platform", "platform/window", "plots", "output",
-              "results", "dialogue"}},
+              "results", "dialogue", "levels"}},
     };
     return table;
 }
