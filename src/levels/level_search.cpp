@@ -143,25 +143,33 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
                                  " state(s) of L = " + std::to_string(l) +
                                  " below E = 0; it needs a larger --rmax or more --points");
     }
+    // Each rung doubles the depth; where the seeds vanish (Rmax too large for
+    // that energy) the rungs halve the gap to the last good one instead.
     const Wide step = Wide(0.5) / (Wide(input.max_radius) * input.max_radius);
-    Wide depth = step;
+    Wide shallow = 0, depth = step, too_deep = 0;
     Trial lower;
     for (int rung = 0;; ++rung) {
         if (rung == ladder_limit || !std::isfinite(static_cast<Stored>(-depth))) {
             return failed(level, "not bracketed: no energy down to " +
-                                     energy_text(static_cast<Stored>(-depth / ladder_ratio)) +
+                                     energy_text(static_cast<Stored>(-shallow)) +
                                      " has fewer than " + std::to_string(k + 1) + " nodes");
         }
         lower = search.at(static_cast<Stored>(-depth));
         if (lower.seeds_vanish) {
-            return failed(level, "not bracketed: Rmax is too large for the seeds at E = " +
-                                     energy_text(lower.energy) +
-                                     " (radio maximo demasiado grande); it needs a smaller --rmax");
+            too_deep = depth;
+            if (too_deep - shallow <= too_deep * 1e-6L) {
+                return failed(level, "not bracketed: Rmax is too large for the seeds below E = " +
+                                         energy_text(static_cast<Stored>(-shallow)) +
+                                         " (radio maximo demasiado grande); it needs a smaller --rmax");
+            }
+            depth = (shallow + too_deep) / 2;
+            continue;
         }
         if (lower.fault) return failed(level, fault_message(lower));
         if (lower.resolved_nodes <= k) break;
         upper = lower;
-        depth *= ladder_ratio;
+        shallow = depth;
+        depth = too_deep > 0 ? (depth + too_deep) / 2 : depth * ladder_ratio;
     }
 
     // Narrow the bracket until its ends have exactly k and k + 1 nodes, then
