@@ -16,4 +16,12 @@ public:
     virtual void normalisation_starts() = 0;
 };
 
+// For calculations nobody watches (searches, dumps, benchmarks).
+class SilentCalculationReport final : public CalculationReport {
+public:
+    void integration_starts() override {}
+    void progress(int) override {}
+    void normalisation_starts() override {}
+};
+
 }  // namespace numerov

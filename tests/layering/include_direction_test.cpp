@@ -31,8 +31,9 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"results", {"core", "text", "solver", "output", "platform"}},
         {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
         {"cli", {"core"}},
+        {"levels", {"core", "text", "solver"}},
         {"", {"core", "text", "solver", "screen", "platform", "platform/window", "plots", "output",
-              "results", "dialogue", "cli"}},
+              "results", "dialogue", "cli", "levels"}},
     };
     return table;
 }

@@ -20,20 +20,13 @@ namespace {
 
 using testing::Window;
 
-class SilentReport final : public CalculationReport {
-public:
-    void integration_starts() override {}
-    void progress(int) override {}
-    void normalisation_starts() override {}
-};
-
 class TypicalRunPlotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         input = testing::with_run(testing::hydrogen_like(1), 0, -0.5f, 30, 401);
         grid = make_radial_grid(401, 30);
         p = WaveFunction(401);
-        SilentReport report;
+        SilentCalculationReport report;
         ASSERT_TRUE(compute_seeds(input, grid, p));
         integrate_inward(input, grid, p, report);
         summary = normalise_and_find_peak(grid, p, report);

@@ -22,12 +22,6 @@ namespace {
 
 using namespace numerov;
 
-class SilentReport : public CalculationReport {
-public:
-    void header_line(std::string_view) override {}
-    void progress(int) override {}
-};
-
 std::uint32_t hex(Stored x) { return std::bit_cast<std::uint32_t>(x); }
 
 void dump_values(std::FILE* out, const char* label, std::span<const Stored> values) {
@@ -65,7 +59,7 @@ void calculate(std::FILE* out, const CalculationInput& input, bool draw) {
             std::fprintf(out, "seed is zero\n");
             return;
         }
-        SilentReport report;
+        SilentCalculationReport report;
         integrate_inward(input, grid, p, report);
         dump_values(out, "integrated", p.values());
         const SolutionSummary summary = normalise_and_find_peak(grid, p, report);
