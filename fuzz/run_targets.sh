@@ -42,7 +42,7 @@ for i in "${!targets[@]}"; do
   inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   corpus=$(find "$build/fuzz-corpus/$target" -type f | wc -l)
   if ((status == 0)); then
-    printf '%-14s %12s inputs in %s s, %s new corpus inputs, no findings\n' \
+    printf '%-14s %12s inputs in %s s, %s inputs kept in its work corpus, no findings\n' \
       "$target" "${inputs:-?}" "$seconds" "$corpus"
   else
     failed=1
