@@ -13,24 +13,29 @@
 #include "platform/console.h"
 #include "screen/screen_model.h"
 #include "solver/numerov.h"
+#include "support/calculation_inputs.h"
 
 namespace numerov {
 namespace {
 
 class NullReport final : public CalculationReport {
 public:
-    void header_line(std::string_view) override {}
+    void integration_starts() override {}
     void progress(int) override {}
+    void normalisation_starts() override {}
 };
 
 // A console that shows nothing: the cost measured is the screen model's.
 class SilentConsole final : public Console {
 public:
-    bool is_stream() const override { return false; }
-    void write_text(std::string_view) override {}
-    void write_line_end() override {}
-    void screen_changed() override {}
+    void text_printed(std::string_view) override {}
+    void line_end_printed() override {}
+    void answer_entered(std::string_view) override {}
+    void answer_broken_off(std::string_view) override {}
+    void let_events_run() override {}
     Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
+    Key wait_to_go_on() override { return wait_key(); }
+    void failure_report_shown(const std::function<void()>&) override {}
     std::optional<Key> poll_key() override { return std::nullopt; }
     void discard_typed_ahead() override {}
     void beep() override {}
@@ -39,31 +44,10 @@ public:
 
 // Bound-state-like parameters that stay in range at every point count used.
 CalculationInput input_for(int kind, int point_count) {
-    CalculationInput input;
-    input.point_count = point_count;
-    input.energy = -0.5f;
-    input.max_radius = 30;
-    switch (kind) {
-        case 1:
-            input.kind = PotentialKind::Hydrogenic;
-            input.nuclear_charge = 1;
-            break;
-        case 2:
-            input.kind = PotentialKind::Orsenda;
-            input.nuclear_charge = 3;
-            input.param_A = 1;
-            input.param_a1 = 1;
-            input.param_a2 = 1;
-            break;
-        default:
-            input.kind = PotentialKind::GreenSellinZachor;
-            input.nuclear_charge = 3;
-            input.param_H = 1;
-            input.param_D = 1;
-            input.electron_count = 3;
-            break;
-    }
-    return input;
+    const CalculationInput potential = kind == 1   ? testing::hydrogen_like(1)
+                                       : kind == 2 ? testing::orsenda(3, 1, 1, 1)
+                                                   : testing::green_sellin_zachor(3, 1, 1, 3);
+    return testing::with_run(potential, 0, -0.5f, 30, point_count);
 }
 
 void per_point(benchmark::State& state, int point_count) {
@@ -126,15 +110,15 @@ void Solver_Floor(benchmark::State& state) {
     const int n = static_cast<int>(state.range(1));
     const int exponentials = 2 + (kind == 2 ? 2 : kind == 3 ? 1 : 0);
     const int divisions = 9 + (kind == 3 ? 2 : 0);
-    Wide seed = 0.5L;
+    Wide seed = Wide(0.5f);
     for (auto _ : state) {
         Wide sum = 0;
         for (int i = 1; i <= n; ++i) {
             const Wide x = Wide(i) / 100;
-            for (int k = 0; k < exponentials; ++k) sum += expl(-x - k);
+            for (int k = 0; k < exponentials; ++k) sum += exponential(-x - k);
             for (int k = 0; k < divisions; ++k) sum += (x + k) / (seed + k);
         }
-        for (int k = 0; k < 3; ++k) sum += sqrtl(sum + k);
+        for (int k = 0; k < 3; ++k) sum += square_root(sum + k);
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(seed);
     }

@@ -6,19 +6,14 @@
 namespace numerov {
 
 void wait_for_key(Console& console) {
-    for (;;) {
-        const Key key = console.wait_key();
-        switch (key.kind) {
-        case KeyKind::CtrlC:
-        case KeyKind::CtrlBreak:
-            throw BreakRequest{};
-        case KeyKind::EndOfInput:
-            throw Fault(message::input_past_end);
-        case KeyKind::Enter:
-            return;
-        default:
-            if (!console.is_stream()) return;
-        }
+    switch (console.wait_to_go_on().kind) {
+    case KeyKind::CtrlC:
+    case KeyKind::CtrlBreak:
+        throw BreakRequest{};
+    case KeyKind::EndOfInput:
+        throw Fault(message::input_past_end);
+    default:
+        return;
     }
 }
 

@@ -4,9 +4,9 @@
 
 namespace numerov {
 
-// Waits for one key and discards it. In the window any key ends the wait;
-// a text stream has no single keys, so there the wait takes one input line,
-// its line end included. Ctrl+C and Ctrl+Break are the break here too.
+// The wait after the density plot: the console's wait to go on (any key in
+// the window, one input line in a text stream). Ctrl+C and Ctrl+Break are
+// the break here too, and the end of the input is its fault.
 void wait_for_key(Console& console);
 
 }  // namespace numerov

@@ -10,8 +10,8 @@ namespace numerov {
 // Reads one answer line at the text cursor with the dialogue's editing keys
 // and returns it when Enter ends it, the cursor then standing at column 1 of
 // the row below the one the editing cursor was on. Every change is drawn into
-// the screen at once; a stream console gets the finished line and its line
-// end instead. Ctrl+C and Ctrl+Break throw BreakRequest; the end of a
+// the screen at once; the console is told of the finished line (the stream
+// writes it out). Ctrl+C and Ctrl+Break throw BreakRequest; the end of a
 // redirected input throws the "Input past end of file" fault.
 class LineEditor {
 public:

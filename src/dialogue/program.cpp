@@ -1,58 +1,42 @@
 #include "dialogue/program.h"
 
-#include <memory>
-
 #include "core/break_request.h"
 #include "core/fault.h"
 #include "dialogue/program_flow.h"
-#include "output/results_channel.h"
 #include "output/screen_channel.h"
 
 namespace numerov {
 
 namespace {
 
-// Every way out ends here: what the dialogue left in the results file is
-// written out and the file closed. A failure while closing after another
-// failure must not hide the first one, so it is dropped.
-void close_quietly(std::unique_ptr<ResultsFileChannel>& results) {
-    if (!results) return;
-    try {
-        results->close();
-    } catch (const Fault&) {
-    }
-    results.reset();
-}
-
-// The end of the failure report: on a screen the user reads it first.
+// The end of the failure report: the console decides whether someone is
+// there to acknowledge it.
 void await_acknowledgement(ScreenChannel& screen) {
     Console& console = screen.console();
-    if (console.is_stream()) return;
     try {
-        screen.line_end();
-        screen.write("Hit any key to return to system");
-        console.pause_briefly();
-        console.discard_typed_ahead();
-        console.wait_key();
-        screen.line_end();
+        console.failure_report_shown([&] {
+            screen.line_end();
+            screen.write("Hit any key to return to system");
+            console.pause_briefly();
+            console.discard_typed_ahead();
+            console.wait_key();
+            screen.line_end();
+        });
     } catch (const QuitRequest&) {
         // Closing the window is an answer too.
     }
 }
 
-void report_failure(ScreenChannel& screen, std::string_view report_message,
-                    std::unique_ptr<ResultsFileChannel>& results) {
+void report_failure(ScreenChannel& screen, std::string_view report_message) {
     screen.line_end();
     screen.write(report_message);
     screen.line_end();
-    close_quietly(results);
     await_acknowledgement(screen);
 }
 
-void report_break(ScreenChannel& screen, std::unique_ptr<ResultsFileChannel>& results) {
+void report_break(ScreenChannel& screen) {
     screen.console().discard_typed_ahead();
     screen.write("*Break*");
-    close_quietly(results);
     await_acknowledgement(screen);
 }
 
@@ -60,25 +44,20 @@ void report_break(ScreenChannel& screen, std::unique_ptr<ResultsFileChannel>& re
 
 int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem& files) {
     ScreenChannel channel(screen, console);
-    std::unique_ptr<ResultsFileChannel> results;
     int status = exit_status::normal;
     try {
-        ProgramFlow(channel, clock, files, results).run();
-        if (results) {
-            results->close();
-            results.reset();
-        }
+        ProgramFlow(channel, clock, files).run();
     } catch (const Fault& fault) {
         status = exit_status::failure;
         try {
-            report_failure(channel, fault.report_message(), results);
+            report_failure(channel, fault.report_message());
         } catch (const QuitRequest&) {
-            // A quit signal during the report ends it; the file is closed below.
+            // A quit signal during the report ends it.
         }
     } catch (const BreakRequest&) {
         status = exit_status::interrupted;
         try {
-            report_break(channel, results);
+            report_break(channel);
         } catch (const QuitRequest&) {
         }
     } catch (const QuitRequest& quit) {
@@ -88,14 +67,15 @@ int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem&
             break;
         case QuitReason::Interrupt:
             status = exit_status::interrupted;
-            if (console.is_stream()) channel.write_without_events("*Break*");
+            // Reported as the break is; the quit that is under way would
+            // only be raised again by the console's events.
+            channel.write_without_events("*Break*");
             break;
         case QuitReason::Terminate:
             status = exit_status::terminated;
             break;
         }
     }
-    close_quietly(results);
     screen.restore_display();
     return status;
 }

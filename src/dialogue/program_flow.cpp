@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/fault.h"
+#include "output/results_channel.h"
 #include "dialogue/key_wait.h"
 #include "output/printing.h"
 #include "output/screen_calculation_report.h"
@@ -45,7 +46,7 @@ void ProgramFlow::ask_point_count() {
     for (;;) {
         Stored answer = m_dialogue.ask_number("numero de puntos para el calculo [400] ", Form::QuestionMark);
         if (answer == 0) answer = default_point_count;
-        const Wide count = std::floor(static_cast<Wide>(answer) / 2) * 2 + 1;
+        const Wide count = wide_floor(static_cast<Wide>(answer) / 2) * 2 + 1;
         if (count < 0 || count > WaveFunction::max_point_count) {
             throw Fault(message::subscript_out_of_range);
         }
@@ -101,7 +102,7 @@ void ProgramFlow::show_radial_plots() {
     m_zoom_factor = 1;
     for (;;) {
         draw_radial_plot(m_screen.screen(), m_grid, m_wave, m_input.max_radius, m_zoom_factor);
-        m_screen.console().screen_changed();
+        m_screen.console().let_events_run();
         m_screen.console().plot_finished({PlotKind::Radial, m_calculation_count, m_zoom_factor});
         m_zoom_factor = m_dialogue.ask_number("Ampliar origen un factor escala... [no]", Form::QuestionMark);
         if (m_zoom_factor <= 0) {
@@ -124,7 +125,7 @@ bool ProgramFlow::keep_energy() {
 void ProgramFlow::show_density() {
     start_density_page(m_screen);
     draw_density_plot(m_screen.screen(), m_grid, m_wave, m_summary, m_input.max_radius);
-    m_screen.console().screen_changed();
+    m_screen.console().let_events_run();
     m_screen.console().plot_finished({PlotKind::Density, m_calculation_count, 1});
     wait_for_key(m_screen.console());
 }
@@ -133,8 +134,12 @@ void ProgramFlow::save_results() {
     const std::string name =
         m_dialogue.ask_text("nombre del fichero para guardar funcion de onda: [ninguno]", Form::QuestionMark);
     if (name.empty()) return;
-    m_results = open_output_file(m_files, name);
-    write_results_file(*m_results, m_clock, m_input, m_grid, m_wave);
+    // The file's one owner: closed here on the way through, where a fault of
+    // the last write-out is reported, and by the channel's destructor on a
+    // way out past a failed write.
+    const std::unique_ptr<ResultsFileChannel> file = open_output_file(m_files, name);
+    write_results_file(*file, m_clock, m_input, m_grid, m_wave);
+    file->close();
 }
 
 void ProgramFlow::run() {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <memory>
-
 #include "dialogue/dialogue.h"
-#include "output/results_channel.h"
 #include "output/screen_channel.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -16,12 +13,12 @@ namespace numerov {
 // The run from the banner to the file name: every question in its order,
 // the calculation after each radius, the plots and the loops that return to
 // the radius, the energy or the angular momentum. It returns at the normal
-// end; faults and breaks leave it as exceptions.
+// end, with the results file written and closed; faults and breaks leave it
+// as exceptions.
 class ProgramFlow {
 public:
-    ProgramFlow(ScreenChannel& screen, Clock& clock, FileSystem& files,
-                std::unique_ptr<ResultsFileChannel>& results)
-        : m_screen(screen), m_dialogue(screen), m_clock(clock), m_files(files), m_results(results) {}
+    ProgramFlow(ScreenChannel& screen, Clock& clock, FileSystem& files)
+        : m_screen(screen), m_dialogue(screen), m_clock(clock), m_files(files) {}
 
     void run();
 
@@ -40,7 +37,6 @@ private:
     Dialogue m_dialogue;
     Clock& m_clock;
     FileSystem& m_files;
-    std::unique_ptr<ResultsFileChannel>& m_results;
 
     CalculationInput m_input;
     RadialGrid m_grid;

@@ -1,5 +1,6 @@
 #include "output/results_channel.h"
 
+#include <optional>
 #include <span>
 
 #include "core/fault.h"
@@ -48,25 +49,20 @@ void ResultsFileChannel::write_out() {
 void ResultsFileChannel::close() {
     if (m_closed) return;
     m_closed = true;
+    std::optional<Fault> write_fault;
     try {
         write_out();
-    } catch (const Fault&) {
-        close_file_quietly();
-        throw;
+    } catch (const Fault& fault) {
+        write_fault = fault;
     }
-    if (m_failed) {
-        // The fault of the failed write is being reported already.
-        close_file_quietly();
-    } else {
-        m_file->close();
-    }
-}
-
-void ResultsFileChannel::close_file_quietly() {
     try {
         m_file->close();
     } catch (const Fault&) {
+        // After a failed write the file is dead, and the write's fault is
+        // the one reported.
+        if (!m_failed) throw;
     }
+    if (write_fault) throw *write_fault;
 }
 
 std::unique_ptr<ResultsFileChannel> open_output_file(FileSystem& files, std::string_view cp437_name) {

@@ -42,15 +42,14 @@ public:
     // Once a write-out has failed, the file is dead: the bytes of that buffer
     // and everything written afterwards are dropped, and close() only closes
     // the file, without trying the write again and without raising a second
-    // fault (the first one is already on its way to the failure report, which
-    // closes the file through this call).
+    // fault (the first one is already on its way to the failure report; the
+    // destructor closes the file on that way out).
     void close();
 
     bool is_closed() const { return m_closed; }
 
 private:
     void write_out();
-    void close_file_quietly();
 
     std::unique_ptr<OutputFile> m_file;
     std::array<std::uint8_t, buffer_size> m_buffer{};

@@ -4,18 +4,18 @@ namespace numerov {
 
 void ScreenChannel::write(std::string_view cp437) {
     write_without_events(cp437);
-    m_console.screen_changed();
+    m_console.let_events_run();
 }
 
 void ScreenChannel::write_without_events(std::string_view cp437) {
     for (char c : cp437) m_screen.put_char(static_cast<std::uint8_t>(c));
-    m_console.write_text(cp437);
+    m_console.text_printed(cp437);
 }
 
 void ScreenChannel::line_end() {
     m_screen.new_line();
-    m_console.write_line_end();
-    m_console.screen_changed();
+    m_console.line_end_printed();
+    m_console.let_events_run();
 }
 
 }  // namespace numerov

@@ -4,6 +4,7 @@
 // drive the program through a scripted one. The screen model is always kept
 // by the program itself; a console only shows it (or not).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -52,19 +53,33 @@ class Console {
 public:
     virtual ~Console() = default;
 
-    // True for the text stream (input or output redirected): no key wait in
-    // the failure report, and printed text goes to standard output.
-    virtual bool is_stream() const = 0;
+    // Each operation below says what is happening in the dialogue; a console
+    // answers it in its own way, so the dialogue never asks which console it
+    // has.
 
-    // Printed text, in code page 437, as it is written at the cursor. The
-    // screen model has it already; the stream writes it out.
-    virtual void write_text(std::string_view cp437) = 0;
-    // A line end of the printed text (not the ones the screen's line width adds).
-    virtual void write_line_end() = 0;
+    // Text was printed at the cursor (code page 437); the screen model has it
+    // already. Called for every printed item. A console that shows the
+    // screen model has nothing to do; the stream writes the text out.
+    virtual void text_printed(std::string_view cp437) = 0;
+    // A line end was printed (not one that only the screen's width adds).
+    virtual void line_end_printed() = 0;
 
-    // The screen model changed; the console may show it (paced) and answer its
-    // events. Cheap enough to call once per progress step.
-    virtual void screen_changed() = 0;
+    // An answer line was ended with Enter; the screen model shows it, with
+    // the cursor on the row below. Called once per answer, before the line
+    // editor returns it. The stream, which prints only the prompt, writes the
+    // answer and a line end, so that its transcript shows what was answered.
+    virtual void answer_entered(std::string_view cp437) = 0;
+    // Ctrl+C broke off the answer being typed; `typed_so_far` is its text.
+    // Called just before the break is reported, which goes on the same row:
+    // the stream writes the text so that the report follows it.
+    virtual void answer_broken_off(std::string_view typed_so_far) = 0;
+
+    // Lets the console answer its events and show the screen model if it
+    // changed, each at its own pace; raises QuitRequest when a quit is
+    // pending (the window was closed, or a quit signal arrived). Called after
+    // every printed line, every answer and every plot, and at each progress
+    // step, so it must be cheap.
+    virtual void let_events_run() = 0;
 
     // Waits for the next key, showing the screen first.
     virtual Key wait_key() = 0;
@@ -72,6 +87,21 @@ public:
     virtual std::optional<Key> poll_key() = 0;
     // Drops the keys typed ahead.
     virtual void discard_typed_ahead() = 0;
+
+    // Waits after a plot until the user goes on, and returns the key that
+    // ended the wait. A console with single keys takes any key; the stream,
+    // which has none, takes a whole input line and returns its Enter. A
+    // break key or the end of the input ends the wait too and is returned
+    // as it is, for the dialogue to report.
+    virtual Key wait_to_go_on() = 0;
+
+    // The failure report (or the break's) is complete and the program is
+    // about to end. `ask_to_acknowledge` is the dialogue's request to
+    // acknowledge it: it prints its prompt and waits for a key. A console
+    // that someone watches runs it, so that the report stays on show until
+    // it was read; the stream, which nobody watches, does not, and its
+    // output ends with the report.
+    virtual void failure_report_shown(const std::function<void()>& ask_to_acknowledge) = 0;
 
     // A plot is complete (see FinishedPlot). Consoles that keep pictures of
     // the plots take them here; the others need do nothing.

@@ -29,13 +29,9 @@ Key key_of_character(char32_t character) {
 
 }  // namespace
 
-StreamConsole::StreamConsole(int in_fd, int out_fd) : m_in_fd(in_fd), m_out_fd(out_fd) {
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
 StreamConsole::~StreamConsole() { flush(); }
 
-void StreamConsole::write_text(std::string_view cp437) {
+void StreamConsole::text_printed(std::string_view cp437) {
     if (m_output_failed) {
         return;
     }
@@ -45,7 +41,7 @@ void StreamConsole::write_text(std::string_view cp437) {
     }
 }
 
-void StreamConsole::write_line_end() {
+void StreamConsole::line_end_printed() {
     if (m_output_failed) {
         return;
     }
@@ -55,7 +51,12 @@ void StreamConsole::write_line_end() {
     }
 }
 
-void StreamConsole::screen_changed() { throw_if_quit_signal(); }
+void StreamConsole::answer_entered(std::string_view cp437) {
+    text_printed(cp437);
+    line_end_printed();
+}
+
+void StreamConsole::let_events_run() { throw_if_quit_signal(); }
 
 void StreamConsole::flush() {
     std::size_t done = 0;
@@ -80,6 +81,21 @@ void StreamConsole::flush() {
 Key StreamConsole::wait_key() { return *next_key(Wait::Block); }
 
 std::optional<Key> StreamConsole::poll_key() { return next_key(Wait::None); }
+
+Key StreamConsole::wait_to_go_on() {
+    for (;;) {
+        const Key key = wait_key();
+        switch (key.kind) {
+        case KeyKind::Enter:
+        case KeyKind::CtrlC:
+        case KeyKind::CtrlBreak:
+        case KeyKind::EndOfInput:
+            return key;
+        default:
+            break;  // the rest of the line
+        }
+    }
+}
 
 std::optional<Key> StreamConsole::next_key(Wait wait) {
     for (;;) {

@@ -14,24 +14,29 @@ namespace numerov {
 
 class StreamConsole final : public Console {
 public:
-    // Sets SIGPIPE to be ignored, so that a closed reader of the output shows
-    // up as a failed write instead of ending the program.
-    StreamConsole(int in_fd, int out_fd);
+    // SIGPIPE must be ignored (the program does so at its start), so that a
+    // closed reader of the output shows up as a failed write.
+    StreamConsole(int in_fd, int out_fd) : m_in_fd(in_fd), m_out_fd(out_fd) {}
     StreamConsole(const StreamConsole&) = delete;
     StreamConsole& operator=(const StreamConsole&) = delete;
     // Writes out what is still buffered.
     ~StreamConsole() override;
 
-    bool is_stream() const override { return true; }
-
-    void write_text(std::string_view cp437) override;
-    void write_line_end() override;
+    void text_printed(std::string_view cp437) override;
+    void line_end_printed() override;
+    // The answer goes out with its line end.
+    void answer_entered(std::string_view cp437) override;
+    void answer_broken_off(std::string_view typed_so_far) override { text_printed(typed_so_far); }
     // Only answers a pending quit signal.
-    void screen_changed() override;
+    void let_events_run() override;
 
     Key wait_key() override;
     std::optional<Key> poll_key() override;
     void discard_typed_ahead() override {}
+    // Reads up to the end of the next line.
+    Key wait_to_go_on() override;
+    // Nobody watches a stream: the program ends with the report.
+    void failure_report_shown(const std::function<void()>&) override {}
 
     void beep() override {}
     void pause_briefly() override {}

@@ -24,7 +24,7 @@ Stored height_of(Wide value, Stored vertical_scale) {
 }  // namespace
 
 int last_shown_index(const RadialGrid& grid, const WaveFunction& p, Stored max_radius, Stored zoom_factor) {
-    const Wide index = std::floor(
+    const Wide index = wide_floor(
         grid.index_scale * natural_log(divide(max_radius, Wide(zoom_factor) * grid.grid_scale) + 1));
     // A zoom factor below 1 widens the window beyond Rmax, where the solution
     // has no values: the plot then stops at the last grid point.

@@ -12,11 +12,11 @@ Stored tick_x(Wide i, Stored max_radius) { return store(divide(255 * i, max_radi
 }  // namespace
 
 void draw_tick_marks(ScreenModel& screen, Stored bound, Stored max_radius, Stored top, Stored bottom) {
-    const Wide last = std::floor(Wide(bound));
+    const Wide last = wide_floor(Wide(bound));
     if (last < 1) return;
     const WorldWindow& window = screen.drawing().window;
     const Wide spacing_px = divide(255 * Wide(window.sx), max_radius);
-    if (!window.is_set || spacing_px > 0.5L) {
+    if (!window.is_set || spacing_px > Wide(0.5f)) {
         // Sparse marks: the plots' windows end near the last mark, so there
         // are at most about 1300 of them.
         for (Wide i = 1; i <= last; ++i) {

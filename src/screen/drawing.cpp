@@ -19,11 +19,11 @@ void require_graphics(const ScreenModel& screen) {
 
 // Nearest integer, halves to even.
 Wide round_half_even(Wide value) {
-    const Wide below = std::floor(value);
+    const Wide below = wide_floor(value);
     const Wide fraction = value - below;  // exact: below has no more bits than value
-    if (fraction > 0.5L) return below + 1;
-    if (fraction < 0.5L) return below;
-    return std::fmod(below, Wide{2}) == 0 ? below : below + 1;
+    if (fraction > Wide(0.5f)) return below + 1;
+    if (fraction < Wide(0.5f)) return below;
+    return wide_fmod(below, Wide{2}) == 0 ? below : below + 1;
 }
 
 // A device coordinate: a signed 16-bit integer.

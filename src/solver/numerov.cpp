@@ -82,7 +82,7 @@ bool compute_seeds(const CalculationInput& input, const RadialGrid& grid, WaveFu
 
 void integrate_inward(const CalculationInput& input, const RadialGrid& grid, WaveFunction& p,
                       CalculationReport& report) {
-    report.header_line("CALCULO DE LA FUNCION POR METODO DE NUMEROV");
+    report.integration_starts();
     const int n = grid.point_count;
     assert(p.point_count() == n);
     if (n - 1 < 2) return;
@@ -133,7 +133,7 @@ void integrate_inward(const CalculationInput& input, const RadialGrid& grid, Wav
 // then P(i) /= sqrt(S) with the root kept in Wide.
 SolutionSummary normalise_and_find_peak(const RadialGrid& grid, WaveFunction& p,
                                         CalculationReport& report) {
-    report.header_line("NORMALIZO EL ORBITAL CALCULADO Y BUSCO SU MAXIMO");
+    report.normalisation_starts();
     const int n = grid.point_count;
     assert(p.point_count() == n);
     const Wide h = grid.index_scale;

@@ -13,11 +13,11 @@ namespace numerov {
 // stored P(N) is zero (the maximum radius is too large).
 bool compute_seeds(const CalculationInput& input, const RadialGrid& grid, WaveFunction& p);
 
-// Prints its header and the counter, and fills P(N - 2) ... P(1).
+// Reports its start and each pass, and fills P(N - 2) ... P(1).
 void integrate_inward(const CalculationInput& input, const RadialGrid& grid, WaveFunction& p,
                       CalculationReport& report);
 
-// Prints its header, normalises P(1 ... N) and finds the largest |P(i)|.
+// Reports its start, normalises P(1 ... N) and finds the largest |P(i)|.
 SolutionSummary normalise_and_find_peak(const RadialGrid& grid, WaveFunction& p,
                                         CalculationReport& report);
 

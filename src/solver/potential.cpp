@@ -8,7 +8,7 @@ namespace {
 // the origin to 1 far out.
 //   V = -[(Z - 0.5) (A exp(-a1 r) + (1 - A) exp(-a2 r)) + 1] / r
 Stored orsenda(const CalculationInput& input, Stored r) {
-    const Wide s = Wide(input.nuclear_charge) + (-0.5L);
+    const Wide s = Wide(input.nuclear_charge) + (-Wide(0.5f));
     const Wide u = exponential(-Wide(input.param_a1) * r) * input.param_A;
     const Wide v = (1 - Wide(input.param_A)) * exponential(-Wide(input.param_a2) * r);
     Wide t = s * (u + v);

@@ -31,8 +31,10 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"output", {"core", "text", "solver", "screen", "platform"}},
         {"results", {"core", "text", "solver", "output", "platform"}},
         {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
+        {"cli", {"core"}},
+        {"levels", {"core", "text", "solver"}},
         {"", {"core", "text", "solver", "screen", "platform", "platform/window", "platform/terminal", "plots", "output",
-              "results", "dialogue"}},
+              "results", "dialogue", "cli", "levels"}},
     };
     return table;
 }

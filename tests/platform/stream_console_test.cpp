@@ -222,10 +222,10 @@ TEST(StreamConsole, PrintedTextLeavesAsUtf8) {
     Pipe out;
     {
         StreamConsole console(in.read_end(), out.write_end());
-        console.write_text("ecuaci\xA2n");
-        console.write_line_end();
-        console.write_text("\x01 \xB0\xE3");
-        console.write_line_end();
+        console.text_printed("ecuaci\xA2n");
+        console.line_end_printed();
+        console.text_printed("\x01 \xB0\xE3");
+        console.line_end_printed();
         console.flush();
         EXPECT_EQ(out.received(), "ecuaci\xC3\xB3n\n\xE2\x98\xBA \xE2\x96\x91\xCF\x80\n");
     }
@@ -236,7 +236,7 @@ TEST(StreamConsole, OutputIsBufferedUntilAFlush) {
     Pipe in;
     Pipe out;
     StreamConsole console(in.read_end(), out.write_end());
-    console.write_text("Z=");
+    console.text_printed("Z=");
     EXPECT_EQ(out.received(), "");
     console.flush();
     EXPECT_EQ(out.received(), "Z=");
@@ -247,8 +247,8 @@ TEST(StreamConsole, DestructionWritesOutTheBuffer) {
     Pipe out;
     {
         StreamConsole console(in.read_end(), out.write_end());
-        console.write_text("Fin");
-        console.write_line_end();
+        console.text_printed("Fin");
+        console.line_end_printed();
     }
     EXPECT_EQ(out.received(), "Fin\n");
 }
@@ -257,7 +257,7 @@ TEST(StreamConsole, PollWritesOutTheBufferFirst) {
     Pipe in;
     Pipe out;
     StreamConsole console(in.read_end(), out.write_end());
-    console.write_text("L? ");
+    console.text_printed("L? ");
     EXPECT_EQ(console.poll_key(), std::nullopt);
     EXPECT_EQ(out.received(), "L? ");
 }
@@ -266,7 +266,7 @@ TEST(StreamConsole, WaitWritesOutThePromptBeforeItBlocks) {
     Pipe in;
     Pipe out;
     StreamConsole console(in.read_end(), out.write_end());
-    console.write_text("Energia E? ");
+    console.text_printed("Energia E? ");
     Key key;
     std::thread reader([&] { key = console.wait_key(); });
     // The prompt must arrive while the reader is still waiting for a key.
@@ -283,11 +283,13 @@ TEST(StreamConsole, ClosedOutputIsIgnored) {
     Pipe in;
     Pipe out;
     out.close_read();
+    // As the program does at its start: without it the test process would
+    // end at the write below.
+    std::signal(SIGPIPE, SIG_IGN);
     StreamConsole console(in.read_end(), out.write_end());
-    // Without SIGPIPE ignored the test process would end here.
     EXPECT_NO_THROW({
-        console.write_text(std::string(10'000, 'x'));
-        console.write_line_end();
+        console.text_printed(std::string(10'000, 'x'));
+        console.line_end_printed();
         console.flush();
     });
     in.send("q");
@@ -298,15 +300,43 @@ TEST(StreamConsole, IsAStreamThatNeitherBeepsNorPauses) {
     Pipe in;
     Pipe out;
     StreamConsole console(in.read_end(), out.write_end());
-    EXPECT_TRUE(console.is_stream());
+    bool asked = false;
+    console.failure_report_shown([&] { asked = true; });
+    EXPECT_FALSE(asked) << "nobody is there to acknowledge the report";
     in.send("ab");
     console.beep();
     console.pause_briefly();
     console.discard_typed_ahead();  // the typed-ahead keys are the input itself
-    console.screen_changed();
+    console.let_events_run();
     console.flush();
     EXPECT_EQ(out.received(), "");
     EXPECT_EQ(console.wait_key(), character('a'));
+}
+
+TEST(StreamConsole, AnswersGoOutWithTheirLineEnd) {
+    Pipe in;
+    Pipe out;
+    StreamConsole console(in.read_end(), out.write_end());
+    console.text_printed("L? ");
+    console.answer_entered("-0.5");
+    console.text_printed("Z=");
+    console.answer_broken_off("12");
+    console.text_printed("*Break*");
+    console.flush();
+    EXPECT_EQ(out.received(), "L? -0.5\nZ=12*Break*");
+}
+
+TEST(StreamConsole, GoingOnTakesTheWholeLine) {
+    Pipe in;
+    Pipe out;
+    StreamConsole console(in.read_end(), out.write_end());
+    in.send("xy\x01\nn\n\x03");
+    in.close_write();
+    EXPECT_EQ(console.wait_to_go_on(), enter);
+    EXPECT_EQ(console.wait_key(), character('n'));
+    EXPECT_EQ(console.wait_key(), enter);
+    EXPECT_EQ(console.wait_to_go_on(), ctrl_c);
+    EXPECT_EQ(console.wait_to_go_on(), end_of_input);
 }
 
 // Child exit codes of the signal tests.
@@ -372,7 +402,7 @@ TEST(StreamConsoleSignals, PendingSignalIsThrownByTheNextCall) {
             return returned_a_key;
         });
     };
-    EXPECT_EQ(quit_from([](StreamConsole& console) { console.screen_changed(); }), caught_interrupt);
+    EXPECT_EQ(quit_from([](StreamConsole& console) { console.let_events_run(); }), caught_interrupt);
     EXPECT_EQ(quit_from([](StreamConsole& console) { console.poll_key(); }), caught_interrupt);
     EXPECT_EQ(quit_from([](StreamConsole& console) { console.wait_key(); }), caught_interrupt);
 }

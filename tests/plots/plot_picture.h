@@ -1,8 +1,9 @@
 #pragma once
-// Expected plot screens built straight from the plot formulas, for comparing
-// pixel by pixel with what the plots draw: world coordinates worked out in
-// long double and rounded once to single, the window mapping with halves to
-// even, lines by the quarter-pixel rule, and grid marks as their 12 pixels.
+// Expected plot screens, for comparing pixel by pixel with what the plots
+// draw, built from the rules as the tests state them: world coordinates
+// worked out in long double and rounded once to single, the window mapping
+// with halves to even, lines walked by the quarter-pixel rule in its "a
+// quarter past" form below, and grid marks as their 12 listed pixels.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,16 +29,25 @@ public:
     }
     int at(int x, int y) const { return m_pixels[static_cast<std::size_t>(y * 640 + x)]; }
 
-    // The quarter-pixel line rule: from the left end, minor offset
-    // floor(c·m/M + 3/4) at step c.
+    // The quarter-pixel line rule: from the left end, one pixel per step
+    // along the longer extent M; the other coordinate moves on by one as soon
+    // as the ideal line, c·m/M pixels along the shorter extent m at step c,
+    // has gone a quarter pixel or more past the pixel it is on. "A quarter
+    // past offset k" is c·m/M >= k + 1/4, compared in whole numbers.
     void line(Pixel a, Pixel b, int colour) {
         if (b.x < a.x) std::swap(a, b);
-        const long dx = b.x - a.x, dy = b.y - a.y, ady = std::labs(dy), sign = dy < 0 ? -1 : 1;
-        if (dx == 0 && dy == 0) return set(a.x, a.y, colour);
-        if (dx > ady) {
-            for (long c = 0; c <= dx; ++c) set(int(a.x + c), int(a.y + sign * ((4 * c * ady + 3 * dx) / (4 * dx))), colour);
-        } else {
-            for (long c = 0; c <= ady; ++c) set(int(a.x + (4 * c * dx + 3 * ady) / (4 * ady)), int(a.y + sign * c), colour);
+        const long long dx = b.x - a.x, dy = b.y - a.y;
+        const long long up_or_down = dy < 0 ? -1 : 1;
+        const bool along_x = dx > std::llabs(dy);
+        const long long longer = along_x ? dx : std::llabs(dy), shorter = along_x ? std::llabs(dy) : dx;
+        long long offset = 0;
+        for (long long c = 0; c <= longer; ++c) {
+            while (longer > 0 && 4 * c * shorter >= (4 * offset + 1) * longer) ++offset;
+            if (along_x) {
+                set(static_cast<int>(a.x + c), static_cast<int>(a.y + up_or_down * offset), colour);
+            } else {
+                set(static_cast<int>(a.x + offset), static_cast<int>(a.y + up_or_down * c), colour);
+            }
         }
     }
     // The grid-point mark: 5 pixels in the rows above and below the centre,

@@ -11,6 +11,7 @@ namespace numerov {
 namespace {
 
 using testing::Picture;
+using testing::Pixel;
 using testing::Window;
 
 class RadialPlotTest : public ::testing::Test {
@@ -111,6 +112,46 @@ TEST_F(RadialPlotTest, CurveAndMarksAreDrawnThroughTheShownPoints) {
         EXPECT_TRUE(testing::screen_matches(screen, testing::radial_picture(grid, p, 30, c.zoom, c.shown)))
             << "F = " << c.zoom;
     }
+}
+
+// Every pixel of a small plot, listed by hand. N = 3 on a grid of scale 1,
+// Rmax = 0.5, F = 1 (no tick, M limited to N), P = 0.9, 1, 0.8 so S = 1.
+// Worked with exact rationals from the singles: r(i) = e^(i/100) - 1 gives
+// x = 5.1256, 10.3027, 15.5318, columns 12.844, 25.817, 38.921; y = 163.4,
+// 172, 154.8 and the start 2·0.9 - 1 = 0.8 give rows 13.19, 3.41, 22.97.
+// So the curve runs (0, 23), (13, 13), (26, 3), (39, 23). The first two
+// segments step 10 rows in 13 columns: the row moves on at column c when
+// 10c/13 has gone a quarter past the row offset, at c = 1, 2, 3, 5, 6, 7, 9,
+// 10, 11, 13. The last one steps 13 columns in 20 rows: 13c/20 reaches a
+// quarter past at c = 1, 2, 4, 5 (3.25 exactly), 7, 9, 10, 12, 13, 15, 16,
+// 18, 19.
+TEST_F(RadialPlotTest, SmallPlotPixelByPixel) {
+    const RadialGrid grid{3, 100, 1};
+    WaveFunction p(3);
+    p[1] = 0.9f;
+    p[2] = 1;
+    p[3] = 0.8f;
+    draw_radial_plot(screen, grid, p, 0.5f, 1);
+
+    Picture expected;
+    for (int x = 0; x < 640; ++x) expected.set(x, 101, 1);  // the r axis
+    for (int y = 0; y < 200; ++y) expected.set(0, y, 1);    // the P axis
+    const Pixel curve[] = {
+        // (0, 23) to (13, 13)
+        {0, 23}, {1, 22}, {2, 21}, {3, 20}, {4, 20}, {5, 19}, {6, 18}, {7, 17}, {8, 17}, {9, 16},
+        {10, 15}, {11, 14}, {12, 14}, {13, 13},
+        // (13, 13) to (26, 3)
+        {14, 12}, {15, 11}, {16, 10}, {17, 10}, {18, 9}, {19, 8}, {20, 7}, {21, 7}, {22, 6}, {23, 5},
+        {24, 4}, {25, 4}, {26, 3},
+        // (26, 3) to (39, 23)
+        {27, 4}, {28, 5}, {28, 6}, {29, 7}, {30, 8}, {30, 9}, {31, 10}, {31, 11}, {32, 12}, {33, 13},
+        {33, 14}, {34, 15}, {35, 16}, {35, 17}, {36, 18}, {37, 19}, {37, 20}, {38, 21}, {39, 22}, {39, 23},
+    };
+    for (Pixel pixel : curve) expected.set(pixel.x, pixel.y, 4);
+    for (Pixel centre : {Pixel{13, 13}, Pixel{26, 3}, Pixel{39, 23}}) expected.mark(centre, 2);
+    EXPECT_TRUE(testing::screen_matches(screen, expected));
+    // The picture helper's line rule gives the same screen.
+    EXPECT_TRUE(testing::screen_matches(screen, testing::radial_picture(grid, p, 0.5f, 1, 3)));
 }
 
 TEST_F(RadialPlotTest, PeakReachesHeight172AndTheMarksAreGreen) {

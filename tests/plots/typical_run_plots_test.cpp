@@ -11,6 +11,7 @@
 #include "plots/radial_plot.h"
 #include "platform/png_file.h"
 #include "solver/numerov.h"
+#include "support/calculation_inputs.h"
 #include "support/density_page.h"
 #include "support/scripted_console.h"
 
@@ -19,24 +20,13 @@ namespace {
 
 using testing::Window;
 
-class SilentReport final : public CalculationReport {
-public:
-    void header_line(std::string_view) override {}
-    void progress(int) override {}
-};
-
 class TypicalRunPlotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        input.point_count = 401;
-        input.kind = PotentialKind::Hydrogenic;
-        input.nuclear_charge = 1;
-        input.angular_momentum = 0;
-        input.energy = -0.5f;
-        input.max_radius = 30;
+        input = testing::with_run(testing::hydrogen_like(1), 0, -0.5f, 30, 401);
         grid = make_radial_grid(401, 30);
         p = WaveFunction(401);
-        SilentReport report;
+        SilentCalculationReport report;
         ASSERT_TRUE(compute_seeds(input, grid, p));
         integrate_inward(input, grid, p, report);
         summary = normalise_and_find_peak(grid, p, report);

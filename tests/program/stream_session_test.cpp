@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -148,6 +150,43 @@ TEST(StreamSession, SignalsEndTheProgramAtOnce) {
     const auto [terminated, terminate_status] = signalled_at_first_question(SIGTERM);
     EXPECT_EQ(terminate_status, 143);
     EXPECT_EQ(terminated, banner + q1);
+}
+
+// A reader that goes away does not end the program: the rest of its output
+// is dropped, and the answers still save the file.
+TEST(StreamSession, AReaderThatLeavesDoesNotEndTheProgram) {
+    const std::string folder = NUMEROV_TEST_OUTPUT_DIR;
+    const std::string saved = folder + "/reader_left_psi.txt";
+    std::remove(saved.c_str());
+    int answers[2], output[2];
+    ASSERT_EQ(pipe(answers), 0);
+    ASSERT_EQ(pipe(output), 0);
+    close(output[0]);  // nobody reads the output
+    const std::string input = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\nreader_left_psi.txt\n";
+    ASSERT_EQ(write(answers[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(answers[1]);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(answers[0], 0);
+        dup2(output[1], 1);
+        close(answers[0]);
+        close(output[1]);
+        if (chdir(folder.c_str()) != 0) _exit(122);
+        execl(NUMEROV_BINARY, "numerov", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    close(answers[0]);
+    close(output[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream file(saved, std::ios::binary);
+    std::string first_line;
+    std::string second_line;
+    std::getline(file, first_line);
+    std::getline(file, second_line);
+    EXPECT_EQ(second_line, "Solucion ecuaci\xA2n Schrodinger por m\x82todo de Numerov-paso variable\r");
 }
 
 }  // namespace

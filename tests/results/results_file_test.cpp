@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "support/memory_output_file.h"
 #include "output/results_channel.h"
+#include "support/calculation_inputs.h"
+#include "support/memory_output_file.h"
 
 namespace numerov {
 namespace {
@@ -84,109 +86,80 @@ const std::string title = "Solucion ecuaci\xA2n Schrodinger por m\x82todo de Num
 const std::string count_3 = "Valores de la funci\xA2n de onda radial P(r) en 3  puntos\r\n";
 const std::string format_a_2 = "Formato: r(i),P(i) con r(i)= 2 (exp(i/ 100 )-1)\r\n";
 
-TEST(ResultsFile, HydrogenicWholeFile) {
-    SequenceClock clock({march_2nd});
+// One whole file per potential kind, on the tiny fixture.
+struct WholeFileCase {
+    const char* name;
     CalculationInput input;
-    input.point_count = 3;
-    input.kind = PotentialKind::Hydrogenic;
-    input.nuclear_charge = 1;
-    input.angular_momentum = 0;
-    input.energy = -0.5F;
-    input.max_radius = 30;
-    const std::string expected =
-        line_1 + title +
-        "Potencial Hidrogenoide Z/r\r\n"
-        // "Carga nuclear Z= 1 " ends at 19: 9 blanks to 28.
-        "Carga nuclear Z= 1 " + blanks(9) + "Momento angular L= 0  (todos valores en u.a.)\r\n"
-        // "Energia E=-.5 " ends at 14, a zone start: a full 14 blanks.
-        "Energia E=-.5 " + blanks(14) + "Radio m\xA0ximo de c\xA0lculo= 30 \r\n" +
-        count_3 + format_a_2 +
-        "  20.10E-03  25.00E-02\r\n"
-        "  40.40E-03 -15.00E-01\r\n"
-        "  60.91E-03   0.00E+00\r\n";
-    EXPECT_EQ(results_file_bytes(clock, input, tiny_grid(), tiny_function(0.25F, -1.5F, 0)), expected);
-}
+    Stored p1, p2, p3;
+    std::string kind_lines;  // the potential line, the Z line and the parameter lines
+    std::string energy_line;
+    std::string table;
+};
 
-TEST(ResultsFile, OrsendaWholeFile) {
-    SequenceClock clock({march_2nd});
-    CalculationInput input;
-    input.point_count = 3;
-    input.kind = PotentialKind::Orsenda;
-    input.nuclear_charge = 3;
-    input.param_A = 0.25F;
-    input.param_a1 = 1.5F;
-    input.param_a2 = 12;
-    input.angular_momentum = 1;
-    input.energy = -2.25F;
-    input.max_radius = 20;
-    const std::string expected =
-        line_1 + title +
-        "Potencial de Orsenda\r\n"
-        "Carga nuclear Z= 3 " + blanks(9) + "Momento angular L= 1  (todos valores en u.a.)\r\n"
-        " Parametro A del potencial= .25 \r\n"
-        " Parametro a1 del potencial= 1.5 \r\n"
-        " Parametro a2 del potencial= 12 \r\n"
-        // "Energia E=-2.25 " ends at 16: 12 blanks to 28.
-        "Energia E=-2.25 " + blanks(12) + "Radio m\xA0ximo de c\xA0lculo= 20 \r\n" +
-        count_3 + format_a_2 +
-        "  20.10E-03   0.00E+00\r\n"
-        "  40.40E-03  10.00E-01\r\n"
-        "  60.91E-03  15.00E-01\r\n";
-    EXPECT_EQ(results_file_bytes(clock, input, tiny_grid(), tiny_function(0, 1, 1.5F)), expected);
-}
+void PrintTo(const WholeFileCase& c, std::ostream* out) { *out << c.name; }
 
-TEST(ResultsFile, GreenSellinZachorWholeFile) {
-    SequenceClock clock({march_2nd});
-    CalculationInput input;
-    input.point_count = 3;
-    input.kind = PotentialKind::GreenSellinZachor;
-    input.nuclear_charge = 18;
-    input.param_H = 3.5F;
-    input.param_D = 0.75F;
-    input.electron_count = 18;
-    input.angular_momentum = 2;
-    input.energy = -1.5E-12F;
-    input.max_radius = 1000;
-    const std::string expected =
-        line_1 + title +
-        "Potencial de Green-Sellin-Zachor\r\n"
-        // "Carga nuclear Z= 18 " ends at 20: 8 blanks to 28.
-        "Carga nuclear Z= 18 " + blanks(8) + "Momento angular L= 2  (todos valores en u.a.)\r\n"
-        " Parametro H del potencial= 3.5 \r\n"
-        " Parametro D del potencial= .75 \r\n"
-        " Numero de electrones en el atomo N= 18 \r\n"
-        // "Energia E=-1.5E-12 " ends at 19: 9 blanks to 28.
-        "Energia E=-1.5E-12 " + blanks(9) + "Radio m\xA0ximo de c\xA0lculo= 1000 \r\n" +
-        count_3 + format_a_2 +
-        "  20.10E-03  10.00E-06\r\n"
-        "  40.40E-03 -12.35E-05\r\n"
-        "  60.91E-03  10.00E+01\r\n";
-    EXPECT_EQ(results_file_bytes(clock, input, tiny_grid(), tiny_function(0.00001F, -0.000123456F, 99.995F)),
-              expected);
-}
-
-TEST(ResultsFile, NoPotentialWholeFile) {
-    SequenceClock clock({march_2nd});
-    CalculationInput input;
-    input.point_count = 3;
-    input.kind = PotentialKind::None;
-    input.nuclear_charge = 2;
-    input.param_A = 7;  // parameters of other kinds are not written
+// Parameters of other kinds are not written.
+CalculationInput no_potential_with_other_parameters() {
+    CalculationInput input = testing::with_run(testing::no_potential(2), 0, -0.125F, 10, 3);
+    input.param_A = 7;
     input.param_H = 7;
-    input.angular_momentum = 0;
-    input.energy = -0.125F;
-    input.max_radius = 10;
-    const std::string expected =
-        line_1 + title +
-        "Carga nuclear Z= 2 " + blanks(9) + "Momento angular L= 0  (todos valores en u.a.)\r\n"
-        // "Energia E=-.125 " ends at 16: 12 blanks to 28.
-        "Energia E=-.125 " + blanks(12) + "Radio m\xA0ximo de c\xA0lculo= 10 \r\n" +
-        count_3 + format_a_2 +
-        "  20.10E-03  25.00E-02\r\n"
-        "  40.40E-03 -15.00E-01\r\n"
-        "  60.91E-03   0.00E+00\r\n";
-    EXPECT_EQ(results_file_bytes(clock, input, tiny_grid(), tiny_function(0.25F, -1.5F, 0)), expected);
+    return input;
 }
+
+const WholeFileCase whole_file_cases[] = {
+    {"hydrogenic", testing::with_run(testing::hydrogen_like(1), 0, -0.5F, 30, 3), 0.25F, -1.5F, 0,
+     "Potencial Hidrogenoide Z/r\r\n"
+     // "Carga nuclear Z= 1 " ends at 19: 9 blanks to 28.
+     "Carga nuclear Z= 1 " + blanks(9) + "Momento angular L= 0  (todos valores en u.a.)\r\n",
+     // "Energia E=-.5 " ends at 14, a zone start: a full 14 blanks.
+     "Energia E=-.5 " + blanks(14) + "Radio m\xA0ximo de c\xA0lculo= 30 \r\n",
+     "  20.10E-03  25.00E-02\r\n"
+     "  40.40E-03 -15.00E-01\r\n"
+     "  60.91E-03   0.00E+00\r\n"},
+    {"orsenda", testing::with_run(testing::orsenda(3, 0.25F, 1.5F, 12), 1, -2.25F, 20, 3), 0, 1, 1.5F,
+     "Potencial de Orsenda\r\n"
+     "Carga nuclear Z= 3 " + blanks(9) + "Momento angular L= 1  (todos valores en u.a.)\r\n"
+     " Parametro A del potencial= .25 \r\n"
+     " Parametro a1 del potencial= 1.5 \r\n"
+     " Parametro a2 del potencial= 12 \r\n",
+     // "Energia E=-2.25 " ends at 16: 12 blanks to 28.
+     "Energia E=-2.25 " + blanks(12) + "Radio m\xA0ximo de c\xA0lculo= 20 \r\n",
+     "  20.10E-03   0.00E+00\r\n"
+     "  40.40E-03  10.00E-01\r\n"
+     "  60.91E-03  15.00E-01\r\n"},
+    {"green_sellin_zachor", testing::with_run(testing::green_sellin_zachor(18, 3.5F, 0.75F, 18), 2, -1.5E-12F, 1000, 3),
+     0.00001F, -0.000123456F, 99.995F,
+     "Potencial de Green-Sellin-Zachor\r\n"
+     // "Carga nuclear Z= 18 " ends at 20: 8 blanks to 28.
+     "Carga nuclear Z= 18 " + blanks(8) + "Momento angular L= 2  (todos valores en u.a.)\r\n"
+     " Parametro H del potencial= 3.5 \r\n"
+     " Parametro D del potencial= .75 \r\n"
+     " Numero de electrones en el atomo N= 18 \r\n",
+     // "Energia E=-1.5E-12 " ends at 19: 9 blanks to 28.
+     "Energia E=-1.5E-12 " + blanks(9) + "Radio m\xA0ximo de c\xA0lculo= 1000 \r\n",
+     "  20.10E-03  10.00E-06\r\n"
+     "  40.40E-03 -12.35E-05\r\n"
+     "  60.91E-03  10.00E+01\r\n"},
+    {"no_potential", no_potential_with_other_parameters(), 0.25F, -1.5F, 0,
+     "Carga nuclear Z= 2 " + blanks(9) + "Momento angular L= 0  (todos valores en u.a.)\r\n",
+     // "Energia E=-.125 " ends at 16: 12 blanks to 28.
+     "Energia E=-.125 " + blanks(12) + "Radio m\xA0ximo de c\xA0lculo= 10 \r\n",
+     "  20.10E-03  25.00E-02\r\n"
+     "  40.40E-03 -15.00E-01\r\n"
+     "  60.91E-03   0.00E+00\r\n"},
+};
+
+class WholeFile : public ::testing::TestWithParam<WholeFileCase> {};
+
+TEST_P(WholeFile, ByteForByte) {
+    const WholeFileCase& c = GetParam();
+    SequenceClock clock({march_2nd});
+    const std::string expected = line_1 + title + c.kind_lines + c.energy_line + count_3 + format_a_2 + c.table;
+    EXPECT_EQ(results_file_bytes(clock, c.input, tiny_grid(), tiny_function(c.p1, c.p2, c.p3)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WholeFile, ::testing::ValuesIn(whole_file_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultsFile, HeaderLengthByKind) {
     struct Case {
@@ -210,11 +183,7 @@ TEST(ResultsFile, HeaderLengthByKind) {
 class TypicalRunFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        input.point_count = 401;
-        input.kind = PotentialKind::Hydrogenic;
-        input.nuclear_charge = 1;
-        input.energy = -0.5F;
-        input.max_radius = 30;
+        input = testing::with_run(testing::hydrogen_like(1), 0, -0.5F, 30, 401);
         bytes = results_file_bytes(clock, input, RadialGrid{401, 100, 0.554049F}, WaveFunction(401));
         lines = lines_of(bytes);
     }
@@ -274,8 +243,7 @@ TEST(ResultsFile, TableLinesGoThroughTheBufferIntoTheFile) {
     // 401 table lines of 24 bytes plus the header: many full buffers, the rest
     // at close; the file's bytes are those the channel was given.
     SequenceClock clock({march_2nd});
-    CalculationInput input;
-    input.kind = PotentialKind::Hydrogenic;
+    const CalculationInput input = testing::hydrogen_like(0);
     auto record = std::make_shared<MemoryFileRecord>();
     ResultsFileChannel channel(std::make_unique<MemoryOutputFile>(record));
     write_results_file(channel, clock, input, RadialGrid{401, 100, 0.554049F}, WaveFunction(401));

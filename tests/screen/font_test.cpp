@@ -117,6 +117,148 @@ TEST(FontTest, AccentedSmallLettersCarryTheirMarkAboveTheLetter) {
     }
 }
 
+// Code page 437's accented Latin letters by their plain letter.
+struct LetterFamily {
+    char plain;
+    std::vector<int> accented;
+};
+
+const std::vector<LetterFamily>& letter_families() {
+    static const std::vector<LetterFamily> families{
+        {'a', {0x83, 0x84, 0x85, 0x86, 0xA0}}, {'e', {0x82, 0x88, 0x89, 0x8A}},
+        {'i', {0x8B, 0x8C, 0x8D, 0xA1}},       {'o', {0x93, 0x94, 0x95, 0xA2}},
+        {'u', {0x81, 0x96, 0x97, 0xA3}},       {'y', {0x98}},
+        {'c', {0x87}},                         {'n', {0xA4}},
+        {'A', {0x8E, 0x8F}},                   {'E', {0x90}},
+        {'O', {0x99}},                         {'U', {0x9A}},
+        {'C', {0x80}},                         {'N', {0xA5}},
+    };
+    return families;
+}
+
+bool lit_at(const Glyph& g, int row, int column) {
+    return ((g[static_cast<std::size_t>(row)] >> (7 - column)) & 1U) != 0;
+}
+
+// Leftmost and rightmost lit columns of a row (-1 for an empty row).
+std::pair<int, int> span_of(std::uint8_t row) {
+    if (row == 0) return {-1, -1};
+    return {std::countl_zero(row), 7 - std::countr_zero(row)};
+}
+
+TEST(FontTest, AccentedLettersDifferFromTheirPlainLetterAndEachOtherInTheMark) {
+    // The marks (rows 0 and 1) must tell the accents of one letter apart,
+    // not only the letter under them.
+    for (const LetterFamily& family : letter_families()) {
+        for (std::size_t i = 0; i < family.accented.size(); ++i) {
+            const Glyph& g = glyph(family.accented[i]);
+            EXPECT_NE(g, glyph(family.plain)) << "code " << family.accented[i];
+            for (std::size_t j = 0; j < i; ++j) {
+                const Glyph& other = glyph(family.accented[j]);
+                EXPECT_TRUE(g[0] != other[0] || g[1] != other[1])
+                    << "codes " << family.accented[j] << " and " << family.accented[i]
+                    << " have the same mark";
+            }
+        }
+    }
+}
+
+TEST(FontTest, AcuteAccentsRiseToTheRightAndGraveAccentsToTheLeft) {
+    // A slanted stroke over rows 0 and 1, never a flat bar on one row.
+    const std::pair<int, bool> accents[] = {
+        {0xA0, true}, {0x82, true}, {0xA1, true}, {0xA2, true}, {0xA3, true},
+        {0x85, false}, {0x8A, false}, {0x8D, false}, {0x95, false}, {0x97, false},
+    };
+    for (auto [code, acute] : accents) {
+        const Glyph& g = glyph(code);
+        ASSERT_NE(g[0], 0) << "code " << code;
+        ASSERT_NE(g[1], 0) << "code " << code << " has a flat mark";
+        const auto [top_left, top_right] = span_of(g[0]);
+        const auto [low_left, low_right] = span_of(g[1]);
+        EXPECT_LE(top_right - top_left, 1) << "code " << code << ": the stroke is two pixels wide";
+        EXPECT_LE(low_right - low_left, 1) << "code " << code << ": the stroke is two pixels wide";
+        if (acute) {
+            EXPECT_GT(top_left, low_left) << "code " << code;
+        } else {
+            EXPECT_LT(top_left, low_left) << "code " << code;
+        }
+    }
+}
+
+TEST(FontTest, AccentedSmallLettersKeepTheLetterOfTheirPlainLetter) {
+    // Under the mark the letter is the plain one, the same "a" under every
+    // accent; the marks that need two rows over i and û sit over a shorter
+    // letter with a free row between.
+    const std::pair<char, std::vector<int>> same_letter[] = {
+        {'a', {0x83, 0x84, 0x85, 0x86, 0xA0}}, {'e', {0x82, 0x88, 0x89, 0x8A}},
+        {'o', {0x93, 0x94, 0x95, 0xA2}},       {'u', {0x81, 0x97, 0xA3}},
+    };
+    for (const auto& [plain, codes] : same_letter) {
+        for (int code : codes)
+            for (std::size_t r = 2; r < 8; ++r)
+                EXPECT_EQ(glyph(code)[r], glyph(plain)[r]) << "code " << code << " row " << r;
+    }
+}
+
+TEST(FontTest, TheTildeIsDrawnWithStrokesAsHeavyAsTheLetters) {
+    // A wave over rows 0 and 1 whose pieces are at least two pixels wide,
+    // like the vertical strokes of the font.
+    for (int code : {0xA4, 0xA5}) {
+        const Glyph& g = glyph(code);
+        for (std::size_t r = 0; r < 2; ++r) {
+            ASSERT_NE(g[r], 0) << "code " << code << " row " << r;
+            for (int c = 0; c < 8; ++c) {
+                if (!lit_at(g, static_cast<int>(r), c)) continue;
+                const bool left = c > 0 && lit_at(g, static_cast<int>(r), c - 1);
+                const bool right = c < 7 && lit_at(g, static_cast<int>(r), c + 1);
+                EXPECT_TRUE(left || right) << "code " << code << ": a one-pixel piece at row " << r
+                                           << " column " << c;
+            }
+        }
+        EXPECT_NE(g[0], g[1]) << "code " << code;
+    }
+}
+
+TEST(FontTest, MarkedCapitalsStandTallerThanTheSmallLetters) {
+    // Ä É Ö Ü: the mark on row 0 alone, the letter from row 1 to the base
+    // row, its top row joined to the row below (so it is letter, not mark).
+    for (int code : {0x8E, 0x90, 0x99, 0x9A}) {
+        const Glyph& g = glyph(code);
+        EXPECT_NE(g[0], 0) << "code " << code << " has no mark";
+        for (std::size_t r = 1; r < 7; ++r) EXPECT_NE(g[r], 0) << "code " << code << " row " << r;
+        EXPECT_EQ(g[7], 0) << "code " << code;
+        for (int c = 0; c < 8; ++c) {
+            if (!lit_at(g, 1, c)) continue;
+            bool joined = false;
+            for (int run = c; run < 8 && lit_at(g, 1, run); ++run) joined = joined || lit_at(g, 2, run);
+            for (int run = c; run >= 0 && lit_at(g, 1, run); --run) joined = joined || lit_at(g, 2, run);
+            EXPECT_TRUE(joined) << "code " << code << ": row 1 column " << c << " is not letter";
+        }
+    }
+}
+
+TEST(FontTest, CapitalNWithTildeIsTheCapitalUnlikeTheSmallOne) {
+    // Ñ needs two rows for a wave, so its N keeps N's rows but two; it is
+    // N's width with N's diagonal and stands a row taller than ñ's n.
+    const Glyph& capital = glyph(0xA5);
+    const Glyph& small = glyph(0xA4);
+    const Glyph& n = glyph('N');
+    std::size_t from = 0;
+    for (std::size_t r = 2; r < 7; ++r) {
+        while (from < 7 && n[from] != capital[r]) ++from;
+        EXPECT_LT(from, 7U) << "row " << r << " of Ñ is no row of N";
+        ++from;
+    }
+    EXPECT_EQ(capital[7], 0);
+    const auto body_top = [](const Glyph& g) {
+        std::size_t r = 2;
+        while (r < 8 && g[r] == 0) ++r;
+        return r;
+    };
+    EXPECT_LT(body_top(capital), body_top(small));
+    EXPECT_EQ(capital[1] & capital[2], 0) << "the tilde runs into the letter";
+}
+
 // The box-drawing characters: which lines leave the cell through its top,
 // bottom, left and right edges ('.' none, 's' single, 'd' double).
 struct BoxCase {

@@ -38,7 +38,7 @@ class HydrogenLike : public ::testing::TestWithParam<State> {};
 TEST_P(HydrogenLike, FollowsTheClosedForm) {
     const State& s = GetParam();
     // The tail e^(-Zr/n) falls to e^-30 at the outer end.
-    testing::Calculation c(testing::input_of(PotentialKind::Hydrogenic, Stored(s.z), Stored(s.l),
+    testing::Calculation c(testing::with_run(testing::hydrogen_like(Stored(s.z)), Stored(s.l),
                                              Stored(-0.5 * s.z * s.z / (s.n * s.n)), Stored(30.0 * s.n / s.z), 401));
     c.run();
     if (HasFatalFailure()) return;
@@ -88,12 +88,9 @@ INSTANTIATE_TEST_SUITE_P(States, HydrogenLike, ::testing::ValuesIn(states),
 // Kind 3 with one electron has no screening: (Z - 1) + 1 + 0/d is Z exactly,
 // in both the near and the far form, so the whole calculation is kind 1's.
 TEST(GreenSellinZachorOneElectron, EqualsHydrogenicBitForBit) {
-    const CalculationInput hydrogenic = testing::input_of(PotentialKind::Hydrogenic, 2, 1, -0.45f, 30, 401);
-    CalculationInput screened = hydrogenic;
-    screened.kind = PotentialKind::GreenSellinZachor;
-    screened.electron_count = 1;
-    screened.param_H = 1.5f;
-    screened.param_D = 0.2f;  // q = 75 at r = 15: both forms are used
+    const CalculationInput hydrogenic = testing::with_run(testing::hydrogen_like(2), 1, -0.45f, 30, 401);
+    // D = 0.2: q = 75 at r = 15, so both forms are used.
+    const CalculationInput screened = testing::with_run(testing::green_sellin_zachor(2, 1.5f, 0.2f, 1), 1, -0.45f, 30, 401);
 
     testing::Calculation one(hydrogenic), three(screened);
     one.run();

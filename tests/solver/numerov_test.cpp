@@ -18,13 +18,15 @@ namespace {
 using testing::bits;
 using testing::fault_of;
 using testing::Calculation;
-using testing::input_of;
+using testing::hydrogen_like;
+using testing::no_potential;
+using testing::with_run;
 using testing::RecordingReport;
 
-constexpr const char* integration_header = "CALCULO DE LA FUNCION POR METODO DE NUMEROV";
-constexpr const char* normalisation_header = "NORMALIZO EL ORBITAL CALCULADO Y BUSCO SU MAXIMO";
+constexpr const char* integration_phase = RecordingReport::integration_phase;
+constexpr const char* normalisation_phase = RecordingReport::normalisation_phase;
 
-CalculationInput typical_input() { return input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 30, 401); }
+CalculationInput typical_input() { return with_run(hydrogen_like(1), 0, -0.5f, 30, 401); }
 
 TEST(Seeds, TypicalRunStartsFromTheDecayingTail) {
     Calculation c(typical_input());
@@ -35,7 +37,7 @@ TEST(Seeds, TypicalRunStartsFromTheDecayingTail) {
 }
 
 TEST(Seeds, ZeroEnergyGivesTwoSeedsOf1000) {
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, 0, 30, 401));
+    Calculation c(with_run(hydrogen_like(1), 0, 0, 30, 401));
     ASSERT_TRUE(compute_seeds(c.input, c.grid, c.p));
     EXPECT_EQ(c.p[401], 1000);
     EXPECT_EQ(c.p[400], 1000);
@@ -43,7 +45,7 @@ TEST(Seeds, ZeroEnergyGivesTwoSeedsOf1000) {
 
 TEST(Seeds, OuterSeedRoundingToZeroStopsAndLeavesTheInnerOne) {
     // sqrt(-2E) Rmax = 111 is beyond about 110.88: 1000 e^-111 < 2^-150.
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 111, 401));
+    Calculation c(with_run(hydrogen_like(1), 0, -0.5f, 111, 401));
     c.p[401] = 5;
     c.p[400] = 7;
     EXPECT_FALSE(compute_seeds(c.input, c.grid, c.p));
@@ -53,7 +55,7 @@ TEST(Seeds, OuterSeedRoundingToZeroStopsAndLeavesTheInnerOne) {
 
 TEST(Seeds, SubnormalOuterSeedIsAcceptedAndTheCalculationRuns) {
     // Rmax = 110.85 (0x42ddb333): 1000 e^-110.85 is just above 2^-150.
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 110.85f, 401));
+    Calculation c(with_run(hydrogen_like(1), 0, -0.5f, 110.85f, 401));
     ASSERT_TRUE(compute_seeds(c.input, c.grid, c.p));
     EXPECT_EQ(c.p[401], std::numeric_limits<float>::denorm_min());
     integrate_inward(c.input, c.grid, c.p, c.report);
@@ -67,7 +69,7 @@ TEST(Seeds, SubnormalOuterSeedIsAcceptedAndTheCalculationRuns) {
 }
 
 TEST(Seeds, PositiveEnergyIsAnIllegalFunctionCall) {
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, 0.5f, 30, 401));
+    Calculation c(with_run(hydrogen_like(1), 0, 0.5f, 30, 401));
     EXPECT_EQ(fault_of([&] { compute_seeds(c.input, c.grid, c.p); }), "Illegal function call");
     EXPECT_EQ(c.p[401], 0);
 }
@@ -95,7 +97,7 @@ TEST(Calculation, TypicalHydrogenGroundState) {
 TEST(Calculation, ShowsBothHeadersAndCountsDownFromNMinus1To2) {
     Calculation c(typical_input());
     c.run();
-    EXPECT_EQ(c.report.headers, (std::vector<std::string>{integration_header, normalisation_header}));
+    EXPECT_EQ(c.report.phases, (std::vector<std::string>{integration_phase, normalisation_phase}));
     std::vector<int> expected(399);
     std::iota(expected.rbegin(), expected.rend(), 2);  // 400, 399, ..., 2
     EXPECT_EQ(c.report.counter, expected);
@@ -112,19 +114,11 @@ struct RunCase {
 };
 
 CalculationInput orsenda_input(Stored z, Stored a, Stored a1, Stored a2, Stored l) {
-    CalculationInput input = input_of(PotentialKind::Orsenda, z, l, -0.5f, 30, 401);
-    input.param_A = a;
-    input.param_a1 = a1;
-    input.param_a2 = a2;
-    return input;
+    return with_run(testing::orsenda(z, a, a1, a2), l, -0.5f, 30, 401);
 }
 
 CalculationInput gsz_input(Stored z, Stored h, Stored d, Stored ne, Stored l) {
-    CalculationInput input = input_of(PotentialKind::GreenSellinZachor, z, l, -0.5f, 30, 401);
-    input.param_H = h;
-    input.param_D = d;
-    input.electron_count = ne;
-    return input;
+    return with_run(testing::green_sellin_zachor(z, h, d, ne), l, -0.5f, 30, 401);
 }
 
 // N = 401, Rmax = 30, E = -0.5 throughout.
@@ -169,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Potentials, RunCases, ::testing::ValuesIn(run_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmallGrids, OnePointHasNoPassAndNormalisesP1Alone) {
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 30, 1));
+    Calculation c(with_run(hydrogen_like(1), 0, -0.5f, 30, 1));
     c.run();
-    EXPECT_EQ(c.report.headers, (std::vector<std::string>{integration_header, normalisation_header}));
+    EXPECT_EQ(c.report.phases, (std::vector<std::string>{integration_phase, normalisation_phase}));
     EXPECT_TRUE(c.report.counter.empty());
     EXPECT_EQ(c.p[0], 1000);  // the second seed, at r(0) = 0, left as it is
     EXPECT_EQ(bits(c.p[1]), 0x3e3a7d3au);  // 0.182118326 = 1/sqrt(w_1)
@@ -182,7 +176,7 @@ TEST(SmallGrids, OnePointHasNoPassAndNormalisesP1Alone) {
 }
 
 TEST(SmallGrids, ThreePointsMakeOnePass) {
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 30, 3));
+    Calculation c(with_run(hydrogen_like(1), 0, -0.5f, 30, 3));
     c.run();
     EXPECT_EQ(c.report.counter, std::vector<int>{2});
     EXPECT_EQ(c.p[0], 0);
@@ -202,7 +196,7 @@ TEST(Peak, FirstOfEqualLargestValuesWins) {
     for (int i = 0; i <= 5; ++i) p[i] = values[i];
     RecordingReport report;
     const SolutionSummary summary = normalise_and_find_peak(grid, p, report);
-    EXPECT_EQ(report.headers, std::vector<std::string>{normalisation_header});
+    EXPECT_EQ(report.phases, std::vector<std::string>{normalisation_phase});
     EXPECT_EQ(summary.peak_index, 2);
     EXPECT_EQ(summary.peak_value, -p[2]);
     EXPECT_EQ(p[3], -p[2]);
@@ -235,12 +229,12 @@ TEST(Peak, NormalisedSumOfSquaresIsOne) {
 
 // Faults: the message, and how far the report got before it.
 TEST(Faults, ZeroMaximumRadiusOverflowsInTheFirstPass) {
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 0, -0.5f, 0, 401));
+    Calculation c(with_run(hydrogen_like(1), 0, -0.5f, 0, 401));
     ASSERT_TRUE(compute_seeds(c.input, c.grid, c.p));
     EXPECT_EQ(c.p[401], 1000);
     EXPECT_EQ(c.p[400], 1000);
     EXPECT_EQ(fault_of([&] { integrate_inward(c.input, c.grid, c.p, c.report); }), "Overflow");
-    EXPECT_EQ(c.report.headers, std::vector<std::string>{integration_header});
+    EXPECT_EQ(c.report.phases, std::vector<std::string>{integration_phase});
     EXPECT_EQ(c.report.counter, std::vector<int>{400});
 }
 
@@ -255,7 +249,7 @@ TEST(Faults, ZeroGreenSellinZachorRangeDividesByZeroInTheFirstPass) {
 TEST(Faults, ZeroLowerCoefficientDividesByZero) {
     // This grid's one pass has (m - q2) + q1 = 1/4 exactly; with no potential
     // and L = 0, f = -2E = 48, so c- = (1/4 w2 48)/12 - w2 = 0.
-    Calculation c(input_of(PotentialKind::None, 0, 0, -24, 0x1.81fa12p+0f, 3));
+    Calculation c(with_run(no_potential(0), 0, -24, 0x1.81fa12p+0f, 3));
     ASSERT_TRUE(compute_seeds(c.input, c.grid, c.p));
     EXPECT_EQ(fault_of([&] { integrate_inward(c.input, c.grid, c.p, c.report); }),
               "Division by zero");
@@ -264,7 +258,7 @@ TEST(Faults, ZeroLowerCoefficientDividesByZero) {
 
 TEST(Faults, GrowthTowardsTheOriginOverflowsTheNormSum) {
     // L = 7 at E = -0.5: P stays in range, the sum of squares does not.
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 7, -0.5f, 30, 401));
+    Calculation c(with_run(hydrogen_like(1), 7, -0.5f, 30, 401));
     ASSERT_TRUE(compute_seeds(c.input, c.grid, c.p));
     integrate_inward(c.input, c.grid, c.p, c.report);
     EXPECT_EQ(fault_of([&] { normalise_and_find_peak(c.grid, c.p, c.report); }), "Overflow");
@@ -272,7 +266,7 @@ TEST(Faults, GrowthTowardsTheOriginOverflowsTheNormSum) {
 
 TEST(Faults, StrongerGrowthOverflowsPDuringTheIntegration) {
     // L = 15: P(i - 1) leaves the single range in the pass i = 7.
-    Calculation c(input_of(PotentialKind::Hydrogenic, 1, 15, -0.5f, 30, 401));
+    Calculation c(with_run(hydrogen_like(1), 15, -0.5f, 30, 401));
     ASSERT_TRUE(compute_seeds(c.input, c.grid, c.p));
     EXPECT_EQ(fault_of([&] { integrate_inward(c.input, c.grid, c.p, c.report); }), "Overflow");
     ASSERT_FALSE(c.report.counter.empty());

@@ -15,33 +15,9 @@ namespace {
 
 using testing::bits;
 using testing::fault_of;
-
-CalculationInput hydrogenic(Stored z) {
-    CalculationInput input;
-    input.kind = PotentialKind::Hydrogenic;
-    input.nuclear_charge = z;
-    return input;
-}
-
-CalculationInput orsenda(Stored z, Stored a, Stored a1, Stored a2) {
-    CalculationInput input;
-    input.kind = PotentialKind::Orsenda;
-    input.nuclear_charge = z;
-    input.param_A = a;
-    input.param_a1 = a1;
-    input.param_a2 = a2;
-    return input;
-}
-
-CalculationInput green_sellin_zachor(Stored z, Stored h, Stored d, Stored ne) {
-    CalculationInput input;
-    input.kind = PotentialKind::GreenSellinZachor;
-    input.nuclear_charge = z;
-    input.param_H = h;
-    input.param_D = d;
-    input.electron_count = ne;
-    return input;
-}
+using testing::green_sellin_zachor;
+using testing::hydrogen_like;
+using testing::orsenda;
 
 struct PotentialCase {
     const char* name;
@@ -51,8 +27,8 @@ struct PotentialCase {
 };
 
 const PotentialCase potential_cases[] = {
-    {"hydrogenic", hydrogenic(3), 0.25f, bits(-12.0f)},
-    {"hydrogenic_unit_charge", hydrogenic(1), 0.5f, bits(-2.0f)},
+    {"hydrogenic", hydrogen_like(3), 0.25f, bits(-12.0f)},
+    {"hydrogenic_unit_charge", hydrogen_like(1), 0.5f, bits(-2.0f)},
     // One electron: no screening, V = -Z/r in either form.
     {"gsz_one_electron_near", green_sellin_zachor(3, 1, 1, 1), 0.5f, bits(-6.0f)},
     {"gsz_one_electron_far", green_sellin_zachor(3, 1, 1, 1), 128.0f, bits(-3.0f / 128)},
@@ -116,18 +92,18 @@ CalculationInput with(CalculationInput input, Stored l, Stored e) {
 
 const CoefficientCase coefficient_cases[] = {
     // L(L+1)/r^2 - 2E: 6/0.25 + 1.
-    {"no_potential_centrifugal", with(CalculationInput{}, 2, -0.5f), 0.5f, 25},
+    {"no_potential_centrifugal", with(testing::no_potential(0), 2, -0.5f), 0.5f, 25},
     // L = 0: the centrifugal term is exactly 0, even where 1/r^2 is far
     // beyond the single range.
-    {"s_wave_tiny_radius", with(CalculationInput{}, 0, -0.5f), 1e-30f, 1},
-    {"s_wave_subnormal_radius", with(CalculationInput{}, 0, -0.5f),
+    {"s_wave_tiny_radius", with(testing::no_potential(0), 0, -0.5f), 1e-30f, 1},
+    {"s_wave_subnormal_radius", with(testing::no_potential(0), 0, -0.5f),
      std::numeric_limits<float>::denorm_min(), 1},
     // 2/0.25 + 2(-2 + 0.5).
-    {"hydrogenic_p_wave", with(hydrogenic(1), 1, -0.5f), 0.5f, 5},
+    {"hydrogenic_p_wave", with(hydrogen_like(1), 1, -0.5f), 0.5f, 5},
     // Any real L: (1.5/0.25) 0.5.
-    {"half_integer_L", with(CalculationInput{}, 0.5f, 0), 0.5f, 3},
+    {"half_integer_L", with(testing::no_potential(0), 0.5f, 0), 0.5f, 3},
     // E = 0 and no potential: nothing but the centrifugal term, here 0.
-    {"free_s_wave_at_zero_energy", with(CalculationInput{}, 0, 0), 3.0f, 0},
+    {"free_s_wave_at_zero_energy", with(testing::no_potential(0), 0, 0), 3.0f, 0},
 };
 
 class CoefficientCases : public ::testing::TestWithParam<CoefficientCase> {};
@@ -141,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Coefficients, CoefficientCases, ::testing::ValuesIn(coe
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RadialCoefficient, CentrifugalTermBeyondTheSingleRangeOverflows) {
-    const CalculationInput input = with(CalculationInput{}, 1, -0.5f);
+    const CalculationInput input = with(testing::no_potential(0), 1, -0.5f);
     EXPECT_EQ(fault_of([&] { radial_coefficient(input, 1e-30f); }), "Overflow");
 }
 

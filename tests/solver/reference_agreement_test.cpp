@@ -17,7 +17,7 @@ namespace {
 
 using testing::bits;
 using testing::Calculation;
-using testing::input_of;
+using testing::with_run;
 
 struct Reference {
     std::vector<std::uint32_t> p;
@@ -70,17 +70,12 @@ std::string csv_of(const CalculationInput& in) {
 std::vector<Case> cases() {
     // Inputs exactly representable in binary, so that both sides start from
     // the same singles.
-    Case hydrogen{"hydrogen_2p_Z2", input_of(PotentialKind::Hydrogenic, 2, 1, -0.5, 20, 2001)};
-    Case orsenda{"orsenda", input_of(PotentialKind::Orsenda, 3, 1, -0.375, 25, 401)};
-    orsenda.input.param_A = 0.75;
-    orsenda.input.param_a1 = 1.5;
-    orsenda.input.param_a2 = 0.25;
-    Case gsz{"green_sellin_zachor", input_of(PotentialKind::GreenSellinZachor, 5, 2, -0.25, 40, 1001)};
-    gsz.input.param_H = 1.25;
-    gsz.input.param_D = 0.75;
-    gsz.input.electron_count = 5;
-    Case none{"no_potential", input_of(PotentialKind::None, 1, 0, -0.5, 10, 301)};
-    return {hydrogen, orsenda, gsz, none};
+    return {
+        {"hydrogen_2p_Z2", with_run(testing::hydrogen_like(2), 1, -0.5, 20, 2001)},
+        {"orsenda", with_run(testing::orsenda(3, 0.75, 1.5, 0.25), 1, -0.375, 25, 401)},
+        {"green_sellin_zachor", with_run(testing::green_sellin_zachor(5, 1.25, 0.75, 5), 2, -0.25, 40, 1001)},
+        {"no_potential", with_run(testing::no_potential(1), 0, -0.5, 10, 301)},
+    };
 }
 
 class ReferenceAgreement : public ::testing::TestWithParam<Case> {};

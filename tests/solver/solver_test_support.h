@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the solver tests: a report that records what a
-// calculation shows, bit patterns of stored values, and the fault a call
+// calculation tells, bit patterns of stored values, and the fault a call
 // raises.
 #include <bit>
 #include <cstdint>
@@ -13,15 +13,19 @@
 #include "core/fault.h"
 #include "solver/calculation_report.h"
 #include "solver/numerov.h"
+#include "support/calculation_inputs.h"
 
 namespace numerov::testing {
 
 class RecordingReport final : public CalculationReport {
 public:
-    void header_line(std::string_view text) override { headers.emplace_back(text); }
+    void integration_starts() override { phases.emplace_back(integration_phase); }
     void progress(int i) override { counter.push_back(i); }
+    void normalisation_starts() override { phases.emplace_back(normalisation_phase); }
 
-    std::vector<std::string> headers;
+    static constexpr const char* integration_phase = "integration starts";
+    static constexpr const char* normalisation_phase = "normalisation starts";
+    std::vector<std::string> phases;
     std::vector<int> counter;
 };
 
@@ -36,17 +40,6 @@ std::string fault_of(Call&& call) {
         return std::string(fault.report_message());
     }
     return "none";
-}
-
-inline CalculationInput input_of(PotentialKind kind, Stored z, Stored l, Stored e, Stored rmax, int n) {
-    CalculationInput input;
-    input.point_count = n;
-    input.kind = kind;
-    input.nuclear_charge = z;
-    input.angular_momentum = l;
-    input.energy = e;
-    input.max_radius = rmax;
-    return input;
 }
 
 // One calculation: its grid, its function, what it reported.

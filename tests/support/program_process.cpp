@@ -22,11 +22,13 @@ void close_fd(int& fd) {
 }  // namespace
 
 ProgramRun run_numerov(std::string_view input, const std::string& folder,
-                       const std::vector<std::string>& launcher) {
+                       const std::vector<std::string>& launcher, const std::vector<std::string>& arguments,
+                       const std::string& binary) {
     // The program may end before it has read all of its input.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> words = launcher;
-    words.emplace_back(NUMEROV_BINARY);
+    words.push_back(binary);
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

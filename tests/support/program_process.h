@@ -14,8 +14,11 @@ struct ProgramRun {
 
 // Runs the real numerov binary in `folder` with `input` piped to its
 // standard input and its output collected through pipes. A `launcher`
-// (such as setpriv with its options) runs the binary when given.
+// (such as setpriv with its options) runs the binary when given; `arguments`
+// follow the binary; `binary` is the program file to run.
 ProgramRun run_numerov(std::string_view input, const std::string& folder = ".",
-                       const std::vector<std::string>& launcher = {});
+                       const std::vector<std::string>& launcher = {},
+                       const std::vector<std::string>& arguments = {},
+                       const std::string& binary = NUMEROV_BINARY);
 
 }  // namespace numerov::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,7 +15,9 @@ namespace numerov::testing {
 
 // A console driven by a script of keys, recording what the program writes.
 // When the script runs out it reports the end of input, as a redirected
-// input would.
+// input would. As a stream it answers the dialogue as the text stream does
+// (answers echoed, a line to go on, no acknowledgement of the failure
+// report); otherwise as a window does.
 class ScriptedConsole final : public Console {
 public:
     explicit ScriptedConsole(bool stream = false) : m_stream(stream) {}
@@ -67,11 +70,19 @@ public:
         return found == m_captures.end() ? nullptr : &found->second;
     }
 
-    bool is_stream() const override { return m_stream; }
-    void write_text(std::string_view cp437) override { m_output += cp437; }
-    void write_line_end() override { m_output += '\n'; }
-    void screen_changed() override {
-        ++m_screen_changes;
+    void text_printed(std::string_view cp437) override { m_output += cp437; }
+    void line_end_printed() override { m_output += '\n'; }
+    void answer_entered(std::string_view cp437) override {
+        if (m_stream) {
+            text_printed(cp437);
+            line_end_printed();
+        }
+    }
+    void answer_broken_off(std::string_view typed_so_far) override {
+        if (m_stream) text_printed(typed_so_far);
+    }
+    void let_events_run() override {
+        ++m_event_runs;
         snapshot();
     }
     Key wait_key() override {
@@ -83,6 +94,17 @@ public:
         return {KeyKind::EndOfInput, 0};
     }
     std::optional<Key> poll_key() override { return next(); }
+    Key wait_to_go_on() override {
+        for (;;) {
+            const Key key = wait_key();
+            const bool ends_wait = !m_stream || key.kind == KeyKind::Enter || key.kind == KeyKind::CtrlC ||
+                                   key.kind == KeyKind::CtrlBreak || key.kind == KeyKind::EndOfInput;
+            if (ends_wait) return key;
+        }
+    }
+    void failure_report_shown(const std::function<void()>& ask_to_acknowledge) override {
+        if (!m_stream) ask_to_acknowledge();
+    }
     void discard_typed_ahead() override { ++m_discards; }
     void beep() override { ++m_beeps; }
     void pause_briefly() override {}
@@ -91,7 +113,7 @@ public:
     const std::string& output() const { return m_output; }
     int beeps() const { return m_beeps; }
     int discards() const { return m_discards; }
-    long screen_changes() const { return m_screen_changes; }
+    long event_runs() const { return m_event_runs; }
     std::size_t keys_left() const { return m_keys.size(); }
 
 private:
@@ -125,7 +147,7 @@ private:
     std::string m_output;
     int m_beeps = 0;
     int m_discards = 0;
-    long m_screen_changes = 0;
+    long m_event_runs = 0;
 };
 
 }  // namespace numerov::testing

@@ -5,13 +5,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 #include <thread>
 #include <utility>
 
 namespace numerov::testing {
 
-TerminalProgram::TerminalProgram(const std::filesystem::path& folder, bool with_display) {
+TerminalProgram::TerminalProgram(const std::filesystem::path& folder, bool with_display,
+                                 const TerminalLaunch& launch) {
+    std::vector<std::string> words = launch.arguments;
+    words.insert(words.begin(), launch.binary);
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     m_terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_terminal < 0 || grantpt(m_terminal) != 0 || unlockpt(m_terminal) != 0) return;
     const std::string terminal_name = ptsname(m_terminal);
@@ -31,7 +39,8 @@ TerminalProgram::TerminalProgram(const std::filesystem::path& folder, bool with_
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
         }
-        execl(NUMEROV_BINARY, NUMEROV_BINARY, static_cast<char*>(nullptr));
+        for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
+        execv(argv[0], argv.data());
         _exit(122);
     }
     close(error_pipe[1]);
@@ -61,6 +70,15 @@ std::optional<int> TerminalProgram::wait_exit(std::chrono::milliseconds timeout)
     }
     drain();
     return m_status;
+}
+
+void TerminalProgram::type(std::string_view text) {
+    while (!text.empty() && m_terminal >= 0) {
+        const ssize_t put = write(m_terminal, text.data(), text.size());
+        if (put < 0 && errno != EAGAIN && errno != EINTR) return;
+        if (put > 0) text.remove_prefix(static_cast<std::size_t>(put));
+        drain();
+    }
 }
 
 const std::string& TerminalProgram::terminal_output() {

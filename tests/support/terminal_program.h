@@ -7,14 +7,25 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace numerov::testing {
+
+// Which program file to start, with what arguments and environment.
+struct TerminalLaunch {
+    std::string binary = NUMEROV_BINARY;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;  // set before the start
+};
 
 class TerminalProgram {
 public:
     // Starts the program in `folder`; standard error goes to a pipe. Without
     // a display it finds no X server to open its window on.
-    explicit TerminalProgram(const std::filesystem::path& folder, bool with_display = true);
+    explicit TerminalProgram(const std::filesystem::path& folder, bool with_display = true,
+                             const TerminalLaunch& launch = {});
     // Kills the program if it is still running.
     ~TerminalProgram();
     TerminalProgram(const TerminalProgram&) = delete;
@@ -26,6 +37,9 @@ public:
     // The exit status once the program has ended within `timeout`; -1 for an
     // end by a signal.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+
+    // Types `text` on the terminal, as its user would.
+    void type(std::string_view text);
 
     const std::string& terminal_output();
     const std::string& error_output();

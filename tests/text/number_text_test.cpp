@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace numerov {
 namespace {
@@ -81,8 +87,9 @@ TEST(FreeNumberText, NegativeZeroHasNoSign) {
 }
 
 // Every value the exact decimal expansion of each single (Python's Decimal)
-// gives through the 16-digit and the 7- and 4-digit roundings, computed by an
-// independent script; the bit pattern is the value.
+// gives through the 16-digit and the 7- and 4-digit roundings, from the
+// independent script tools/reference/number_text_reference.py (give it the
+// bit patterns); the bit pattern is the value.
 const BitsCase reference_cases[] = {
     // Extremes: the smallest subnormal, the edge of the normal range, the
     // largest single of either sign.
@@ -233,15 +240,59 @@ TEST(FieldNumberText, IndependentReference) {
     }
 }
 
-// Every value, negative or not, takes exactly 10 characters; the free text at
-// most 13 (sign, 7 digits, point, "E", sign, two digits).
-TEST(NumberTexts, LengthsOverAStridedSweep) {
-    for (std::uint64_t bits = 0; bits < 0x100000000ULL; bits += 0x10001ULL * 97) {
-        const Stored value = from_bits(static_cast<std::uint32_t>(bits));
-        if (!std::isfinite(value)) continue;
-        EXPECT_EQ(format_field_number(value).size(), 10U) << std::hex << bits;
-        EXPECT_LE(format_free_number(value).size(), 13U) << std::hex << bits;
+// The texts of the reference script's sweep: over a million singles spread
+// over every binade of either sign, subnormals included, and those around
+// the powers of ten and the rounding carries. Each line is "bits|free|field".
+std::string reference_sweep() {
+    const std::string command =
+        "/usr/bin/python3 " NUMEROV_SOURCE_DIR "/tools/reference/number_text_reference.py --sweep";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string text;
+    if (!pipe) return text;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, got);
+    return text;
+}
+
+TEST(NumberTexts, AgreeWithTheIndependentReferenceOverASweep) {
+    const std::string sweep = reference_sweep();
+    ASSERT_FALSE(sweep.empty()) << "the reference did not run: /usr/bin/python3 is needed";
+    std::size_t compared = 0, differing = 0, wrong_length = 0, subnormals = 0;
+    std::array<bool, 512> binades{};  // sign and exponent field
+    std::size_t start = 0;
+    for (std::size_t end; (end = sweep.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string_view line(sweep.data() + start, end - start);
+        const std::size_t bar = line.find('|', 9);
+        std::uint32_t bits = 0;
+        const bool readable = line.size() > 9 && line[8] == '|' && bar != std::string_view::npos &&
+                              std::from_chars(line.data(), line.data() + 8, bits, 16).ptr == line.data() + 8;
+        ASSERT_TRUE(readable) << line;
+        const std::string_view free_text = line.substr(9, bar - 9), field_text = line.substr(bar + 1);
+        const Stored value = from_bits(bits);
+        ASSERT_TRUE(std::isfinite(value)) << std::hex << bits;
+        const std::string free = format_free_number(value), field = format_field_number(value);
+        if ((free != free_text || field != field_text) && ++differing <= 10) {
+            ADD_FAILURE() << std::hex << bits << ": \"" << free << "\" \"" << field << "\", the reference \""
+                          << free_text << "\" \"" << field_text << '"';
+        }
+        // Every value, negative or not, takes exactly 10 characters; the free
+        // text at most 13 (sign, 7 digits, point, "E", sign, two digits).
+        if ((field.size() != 10U || free.size() > 13U) && ++wrong_length <= 10) {
+            ADD_FAILURE() << std::hex << bits << ": \"" << free << "\" \"" << field << "\" are too long";
+        }
+        ++compared;
+        binades[bits >> 23] = true;
+        subnormals += (bits & 0x7f800000U) == 0 && (bits & 0x007fffffU) != 0;
     }
+    EXPECT_EQ(start, sweep.size()) << "the last line is complete";
+    EXPECT_EQ(differing, 0U) << "of " << compared;
+    EXPECT_EQ(wrong_length, 0U);
+    EXPECT_GE(compared, 1000000U);
+    for (std::uint32_t binade = 0; binade < 512; ++binade) {
+        const bool infinities = (binade & 0xffU) == 0xffU;
+        EXPECT_EQ(binades[binade], !infinities) << "sign and exponent field " << std::hex << binade;
+    }
+    EXPECT_GE(subnormals, 1000U);
 }
 
 }  // namespace

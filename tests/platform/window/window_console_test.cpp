@@ -86,7 +86,7 @@ protected:
         ASSERT_NE(m_window, 0U) << "no window titled numerov";
         // Keys go where the input focus is; there is no window manager to give it.
         const pid_t focus = testing::start_process({"xdotool", "windowfocus", "--sync", std::to_string(m_window)});
-        ASSERT_EQ(testing::wait_process_while(focus, [&] { m_console->screen_changed(); }), 0);
+        ASSERT_EQ(testing::wait_process_while(focus, [&] { m_console->let_events_run(); }), 0);
     }
 
     // Runs xdotool with `arguments`, the console answering events meanwhile.
@@ -95,7 +95,7 @@ protected:
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         const pid_t pid = testing::start_process(argv);
         ASSERT_GT(pid, 0) << "xdotool could not be started: is the xdotool package installed?";
-        ASSERT_EQ(testing::wait_process_while(pid, [&] { m_console->screen_changed(); }), 0);
+        ASSERT_EQ(testing::wait_process_while(pid, [&] { m_console->let_events_run(); }), 0);
     }
 
     // Starts xdotool without waiting: the test then waits in the console.
@@ -111,7 +111,7 @@ protected:
     void keep_answering(std::chrono::milliseconds time) {
         const auto end = std::chrono::steady_clock::now() + time;
         while (std::chrono::steady_clock::now() < end) {
-            m_console->screen_changed();
+            m_console->let_events_run();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -154,9 +154,16 @@ TEST(WindowConsoleWithoutDisplay, OpeningFailsWithAReason) {
     if (saved) setenv("DISPLAY", display.c_str(), 1);
 }
 
-TEST_F(WindowConsoleTest, IsNotAStream) {
+TEST_F(WindowConsoleTest, TheFailureReportWaitsForAnyKey) {
     open();
-    EXPECT_FALSE(m_console->is_stream());
+    bool asked = false;
+    m_console->failure_report_shown([&] { asked = true; });
+    EXPECT_TRUE(asked) << "someone reads the window: the report is acknowledged";
+    // Any key goes on after a plot, not only a line end.
+    const pid_t sender = xdotool_meanwhile({"key", "--delay", "30", "F5", "x"});
+    EXPECT_EQ(m_console->wait_to_go_on(), key(KeyKind::Function));
+    EXPECT_EQ(m_console->wait_to_go_on(), character('x'));
+    testing::wait_process(sender);
 }
 
 TEST_F(WindowConsoleTest, TypedCharactersArriveAsCodePage437) {
@@ -365,7 +372,7 @@ TEST_F(WindowConsoleTest, ClosingTheWindowIsAQuitRequest) {
             EXPECT_EQ(quit.reason, QuitReason::WindowClosed);
         }
     }
-    EXPECT_THROW(m_console->screen_changed(), QuitRequest);
+    EXPECT_THROW(m_console->let_events_run(), QuitRequest);
     EXPECT_THROW(m_console->poll_key(), QuitRequest);
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// The program's command line: which console to use, where to keep pictures of
+// the plots, or a request for help or the version. Parsing only; main prints.
+#include <optional>
+#include <string>
+
+namespace numerov {
+
+enum class ConsoleChoice { Automatic, Window, Stream };
+
+struct CommandLine {
+    ConsoleChoice console = ConsoleChoice::Automatic;
+    std::optional<std::string> screens_folder;  // --screens DIR
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedCommandLine {
+    CommandLine options;
+    // Empty when the command line is good; otherwise the one line that names
+    // what is wrong, without the program's name or a line end.
+    std::string error;
+};
+
+// Parses argv with getopt_long. Not reentrant (getopt's state is global);
+// resets it first, so it can be called more than once.
+ParsedCommandLine parse_command_line(int argc, char* const argv[]);
+
+// "usage: numerov [--window | --stream] [--screens DIR]", without a line end.
+std::string usage_line();
+// The whole text of --help, ending with a line end. `doc_folder` is where
+// the README and the guide to reading a saved file are installed; empty for
+// a build that is not installed.
+std::string help_text(const std::string& doc_folder);
+// The text of --version, ending with a line end.
+std::string version_message();
+
+}  // namespace numerov

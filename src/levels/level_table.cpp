@@ -1,0 +1,95 @@
+#include "levels/level_table.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "text/number_text.h"
+
+namespace numerov {
+
+namespace {
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string right(const std::string& text, std::size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+struct Row {
+    std::string n, l, nodes, energy, peak, radius, exact, difference, message;
+};
+
+Row row_of(const Level& level, const CalculationInput& input, std::string (*number)(Stored)) {
+    Row row;
+    row.n = level.n > 0 ? std::to_string(level.n) : "";
+    row.l = std::to_string(level.angular_momentum);
+    if (!level.found) {
+        row.message = level.message;
+        return row;
+    }
+    const Trial& t = *level.found;
+    row.nodes = std::to_string(t.resolved_nodes);
+    row.energy = number(t.energy);
+    row.peak = number(t.summary.peak_value);
+    row.radius = number(t.summary.peak_radius);
+    if (input.kind == PotentialKind::Hydrogenic) {
+        const Stored exact = hydrogenic_energy(input.nuclear_charge, level.n);
+        row.exact = number(exact);
+        row.difference = number(static_cast<Stored>(Wide(t.energy) - exact));
+    }
+    return row;
+}
+
+}  // namespace
+
+Stored hydrogenic_energy(Stored nuclear_charge, int n) {
+    return static_cast<Stored>(-(Wide(nuclear_charge) * nuclear_charge) / (2 * Wide(n) * n));
+}
+
+std::string round_trip_text(Stored value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string level_table(const std::vector<Level>& levels, const CalculationInput& input) {
+    const bool exact = input.kind == PotentialKind::Hydrogenic;
+    constexpr std::size_t w = 15;
+    std::string out = "  n   L  nodes  " + padded("energy", w) + padded("max |P|", w) +
+                      padded("at r", w);
+    if (exact) out += padded("exact", w) + "difference";
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += '\n';
+    for (const Level& level : levels) {
+        const Row row = row_of(level, input, format_free_number);
+        std::string line = right(row.n, 3) + right(row.l, 4) + "  ";
+        if (!level.found) {
+            line += row.message;
+        } else {
+            line += padded(right(row.nodes, 5), 7) + padded(row.energy, w) + padded(row.peak, w) +
+                    padded(row.radius, w);
+            if (exact) line += padded(row.exact, w) + row.difference;
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+        }
+        out += line + '\n';
+    }
+    return out;
+}
+
+std::string level_tsv(const std::vector<Level>& levels, const CalculationInput& input) {
+    std::string out = "n\tL\tnodes\tenergy\tpeak_value\tpeak_radius\texact\tdifference\tmessage\n";
+    for (const Level& level : levels) {
+        const Row row = row_of(level, input, round_trip_text);
+        for (const std::string* field : {&row.n, &row.l, &row.nodes, &row.energy, &row.peak,
+                                         &row.radius, &row.exact, &row.difference}) {
+            out += *field + '\t';
+        }
+        out += row.message + '\n';
+    }
+    return out;
+}
+
+}  // namespace numerov

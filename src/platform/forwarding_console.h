@@ -1,0 +1,36 @@
+#pragma once
+// A console in front of another: every operation goes to the one behind it.
+// Consoles that add one thing (saving the plots, say) derive from it and
+// override only that operation.
+#include <functional>
+
+#include "platform/console.h"
+
+namespace numerov {
+
+class ForwardingConsole : public Console {
+public:
+    // `inner` must outlive this console.
+    explicit ForwardingConsole(Console& inner) : m_inner(inner) {}
+
+    void text_printed(std::string_view cp437) override { m_inner.text_printed(cp437); }
+    void line_end_printed() override { m_inner.line_end_printed(); }
+    void answer_entered(std::string_view cp437) override { m_inner.answer_entered(cp437); }
+    void answer_broken_off(std::string_view typed_so_far) override { m_inner.answer_broken_off(typed_so_far); }
+    void let_events_run() override { m_inner.let_events_run(); }
+    Key wait_key() override { return m_inner.wait_key(); }
+    std::optional<Key> poll_key() override { return m_inner.poll_key(); }
+    void discard_typed_ahead() override { m_inner.discard_typed_ahead(); }
+    Key wait_to_go_on() override { return m_inner.wait_to_go_on(); }
+    void failure_report_shown(const std::function<void()>& ask_to_acknowledge) override {
+        m_inner.failure_report_shown(ask_to_acknowledge);
+    }
+    void plot_finished(const FinishedPlot& plot) override { m_inner.plot_finished(plot); }
+    void beep() override { m_inner.beep(); }
+    void pause_briefly() override { m_inner.pause_briefly(); }
+
+private:
+    Console& m_inner;
+};
+
+}  // namespace numerov

@@ -1,0 +1,42 @@
+#pragma once
+// A console in front of another that saves the screen as a PNG each time a
+// plot is finished (--screens DIR), in any console. Everything else goes to
+// the console behind it unchanged.
+#include <string>
+#include <string_view>
+
+#include "platform/forwarding_console.h"
+#include "screen/screen_model.h"
+
+namespace numerov {
+
+// The name of the `sequence`-th picture of a run (from 1): the sequence
+// first, so that the names sort in the order drawn, then the calculation and
+// the plot, e.g. "numerov-0001-calc01-radial-zoom1.png",
+// "numerov-0003-calc01-density.png". A zoom factor is written in its
+// shortest form ("zoom2.5").
+std::string plot_picture_name(int sequence, const FinishedPlot& plot);
+
+class ScreensRecorder final : public ForwardingConsole {
+public:
+    // `screen` and `inner` must outlive the recorder. `folder` is where the
+    // pictures go; it is not created.
+    ScreensRecorder(Console& inner, const ScreenModel& screen, std::string folder);
+
+    // A picture that cannot be written is reported in one line on standard
+    // error and the run goes on; this tells whether that happened.
+    bool failed() const { return m_failures > 0; }
+    int pictures_written() const { return m_written; }
+
+    void plot_finished(const FinishedPlot& plot) override;
+
+
+private:
+    const ScreenModel& m_screen;
+    std::string m_folder;
+    int m_sequence = 0;
+    int m_written = 0;
+    int m_failures = 0;
+};
+
+}  // namespace numerov

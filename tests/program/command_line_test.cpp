@@ -1,0 +1,124 @@
+// The real program's command line: help and version on standard output,
+// a wrong command line refused in one line with the usage and status 2,
+// before anything of the dialogue happens, and --stream on a terminal.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_process.h"
+#include "support/terminal_program.h"
+
+namespace numerov {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::run_numerov;
+
+const std::string usage = "usage: numerov [--window | --stream] [--screens DIR]\n";
+const std::string typical_answers = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n\n";
+
+TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
+    for (const std::string option : {"--help", "-h", "--stream --help"}) {
+        std::vector<std::string> words;
+        for (std::size_t at = 0, next; at < option.size(); at = next + 1) {
+            next = option.find(' ', at);
+            if (next == std::string::npos) next = option.size();
+            words.push_back(option.substr(at, next - at));
+        }
+        const auto run = run_numerov(typical_answers, ".", {}, words);
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.errors, "") << option;
+        EXPECT_TRUE(run.output.starts_with(usage)) << run.output;
+        EXPECT_TRUE(run.output.ends_with("\n"));
+        for (const char* part : {"--window", "--stream", "--screens DIR", "--version", "Ctrl+C", "F12", "Esc",
+                                 "Exit status", "130", "143", "man numerov", "README.md", "reading-results.md"}) {
+            EXPECT_NE(run.output.find(part), std::string::npos) << option << " does not mention " << part;
+        }
+        // Help only: the dialogue does not start.
+        EXPECT_EQ(run.output.find("Numerov -paso variable"), std::string::npos);
+    }
+}
+
+TEST(CommandLineProgram, VersionIsOneLine) {
+    for (const char* option : {"--version", "-V"}) {
+        const auto run = run_numerov("", ".", {}, {option});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "numerov 2.2 (Feb 2004 V2.2)\n");
+        EXPECT_EQ(run.errors, "");
+    }
+}
+
+TEST(CommandLineProgram, HelpThatCannotBeWrittenFails) {
+    const std::string command = std::string(NUMEROV_BINARY) + " --help > /dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(CommandLineProgram, AWrongCommandLineIsRefusedBeforeAnythingElse) {
+    char pattern[] = "/tmp/numerov-command-line-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const fs::path plain_file = folder / "plain";
+    { std::FILE* file = std::fopen(plain_file.c_str(), "w"); ASSERT_NE(file, nullptr); std::fclose(file); }
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--nonsense"}, "unknown option '--nonsense'"},
+        {{"-q"}, "unknown option '-q'"},
+        {{"--stream", "--screens"}, "option '--screens' needs an argument"},
+        {{"answers.txt"}, "unexpected argument 'answers.txt'"},
+        {{"--help", "extra"}, "unexpected argument 'extra'"},
+        {{"--screens", "missing"}, "cannot save pictures in 'missing': No such file or directory"},
+        {{"--screens", "plain"}, "cannot save pictures in 'plain': not a folder"},
+    };
+    for (const auto& [words, line] : cases) {
+        // A whole typical session is offered: none of it may be used.
+        const auto run = run_numerov(typical_answers + "psi.txt\n", folder, {}, words);
+        const std::string shown = ::testing::PrintToString(words);
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.errors, "numerov: " + line + "\n" + usage) << shown;
+        EXPECT_EQ(run.output, "") << shown;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    fs::remove_all(folder);
+    EXPECT_EQ(left, std::vector<std::string>{"plain"});
+}
+
+// On a terminal the program would open its window; --stream keeps it on
+// the terminal, with the same dialogue the pipes get.
+TEST(CommandLineProgram, StreamOnATerminal) {
+    char pattern[] = "/tmp/numerov-stream-terminal-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    testing::TerminalLaunch launch;
+    launch.arguments = {"--stream"};
+    testing::TerminalProgram program(pattern, true, launch);
+    ASSERT_TRUE(program.started());
+    const std::string question = "numero de puntos para el calculo [400] ? ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (program.terminal_output().find(question) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    program.type("\x03");  // the terminal's Ctrl+C byte is the break
+    const std::optional<int> status = program.wait_exit(std::chrono::seconds(20));
+    const std::string shown = program.terminal_output();
+    const std::string said = program.error_output();
+    fs::remove_all(pattern);
+
+    EXPECT_NE(shown.find("Solucion ecuaci\xC3\xB3n Schrodinger por m\xC3\xA9todo de Numerov -paso variable"),
+              std::string::npos) << shown;
+    EXPECT_NE(shown.find(question), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Illegal function call"), std::string::npos) << shown;
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(status, 130);
+}
+
+}  // namespace
+}  // namespace numerov

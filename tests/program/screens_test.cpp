@@ -1,0 +1,136 @@
+// --screens through the real program on the text stream: a picture of each
+// finished plot, named in the order drawn, whose pixels and palette are the
+// screen of the same answers run in this process at the same point.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogue/program.h"
+#include "platform/forwarding_console.h"
+#include "platform/window/screen_png.h"
+#include "screen/screen_model.h"
+#include "support/fixed_clock.h"
+#include "support/memory_file_system.h"
+#include "support/program_process.h"
+#include "support/scripted_console.h"
+
+namespace numerov {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::run_numerov;
+
+// Two calculations of hydrogen 1s, 401 points: the first zoomed by 10 and by
+// 2.5, the second (E = -0.125) not zoomed; no file saved.
+const std::vector<std::string> answers = {"", "1", "1", "0", "-0.5", "30", "10", "2.5", "", "", "",
+                                          "s", "0", "-0.125", "30", "", "", "", "n", ""};
+const std::vector<std::string> expected_names = {
+    "numerov-0001-calc01-radial-zoom1.png", "numerov-0002-calc01-radial-zoom10.png",
+    "numerov-0003-calc01-radial-zoom2.5.png", "numerov-0004-calc01-density.png",
+    "numerov-0005-calc02-radial-zoom1.png", "numerov-0006-calc02-density.png"};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+// The scripted console with a copy of the screen at every finished plot.
+class PlotCopies final : public ForwardingConsole {
+public:
+    PlotCopies(testing::ScriptedConsole& inner, const ScreenModel& screen) : ForwardingConsole(inner), m_screen(screen) {}
+    std::vector<ScreenModel> copies;
+
+    void plot_finished(const FinishedPlot&) override { copies.push_back(m_screen); }
+
+private:
+    const ScreenModel& m_screen;
+};
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/numerov-screens-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        fs::create_directory(m_folder / "shots");
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+    fs::path m_folder;
+};
+
+TEST_F(ScreensTest, EachFinishedPlotIsSavedAsTheScreenShowsIt) {
+    ScreenModel screen;
+    testing::ScriptedConsole scripted(true);
+    for (const auto& line : answers) scripted.answer(line);
+    PlotCopies console(scripted, screen);
+    testing::FixedClock clock;
+    testing::MemoryFileSystem files;
+    ASSERT_EQ(run_program(screen, console, clock, files), exit_status::normal);
+    ASSERT_EQ(console.copies.size(), expected_names.size());
+
+    const auto plain = run_numerov(joined(answers), m_folder);
+    const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output, plain.output);  // the dialogue is the same
+    ASSERT_EQ(names_in(m_folder / "shots"), expected_names);
+
+    std::vector<testing::PaletteImage> pictures;
+    for (std::size_t i = 0; i < expected_names.size(); ++i) {
+        testing::PaletteImage picture;
+        std::string error;
+        ASSERT_TRUE(testing::read_palette_png(m_folder / "shots" / expected_names[i], picture, error)) << error;
+        EXPECT_EQ(picture.width, 640);
+        EXPECT_EQ(picture.height, 200);
+        const ScreenModel& expected = console.copies[i];
+        std::vector<Rgb> palette(expected.palette().begin(), expected.palette().end());
+        EXPECT_EQ(picture.palette, palette) << expected_names[i];
+        EXPECT_TRUE(picture.indices == std::vector<std::uint8_t>(expected.pixels().begin(), expected.pixels().end()))
+            << expected_names[i] << " is not the screen at that plot";
+        pictures.push_back(std::move(picture));
+    }
+    // The zooms draw different pictures, and so do the two calculations.
+    EXPECT_NE(pictures[0].indices, pictures[1].indices);
+    EXPECT_NE(pictures[1].indices, pictures[2].indices);
+    EXPECT_NE(pictures[0].indices, pictures[4].indices);
+    EXPECT_NE(pictures[3].indices, pictures[5].indices);
+}
+
+// A picture that cannot be written is said on standard error; the dialogue
+// goes on unchanged, the other pictures are saved, and the run fails.
+TEST_F(ScreensTest, APictureThatCannotBeWrittenIsReportedAndTheRunFails) {
+    fs::create_directory(m_folder / "shots" / expected_names[1]);  // a folder in the picture's place
+    const auto plain = run_numerov(joined(answers), m_folder);
+    const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, plain.output);
+    EXPECT_EQ(run.errors, "numerov: cannot save the picture shots/" + expected_names[1] + ": Is a directory\n");
+    EXPECT_EQ(names_in(m_folder / "shots"), expected_names);
+    EXPECT_TRUE(fs::is_directory(m_folder / "shots" / expected_names[1]));
+}
+
+// A full disk: libpng's own complaint must not add lines of its own.
+TEST_F(ScreensTest, AFullDiskIsOneLine) {
+    fs::create_symlink("/dev/full", m_folder / "shots" / expected_names[0]);
+    const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(run.errors.starts_with("numerov: cannot save the picture shots/" + expected_names[0] + ": "))
+        << run.errors;
+}
+
+}  // namespace
+}  // namespace numerov

@@ -1,0 +1,169 @@
+// The window's libraries only for the window: a text-stream run maps no SDL,
+// X11 or sound library, and runs where the window module or SDL is missing;
+// a run that wants a window then says why it has none.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/program_process.h"
+#include "support/terminal_program.h"
+
+namespace numerov {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::run_numerov;
+
+const std::string typical_answers = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\npsi.txt\n";
+const std::string first_question = "numero de puntos para el calculo [400] ? ";
+
+// The memory map of the program while it waits for its first answer on a
+// pipe, then the input is closed.
+std::string maps_of_a_stream_run() {
+    int to_child[2], from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(to_child[0], 0);
+        dup2(from_child[1], 1);
+        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
+        execl(NUMEROV_BINARY, "numerov", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    std::string output;
+    char buffer[1024];
+    while (output.find(first_question) == std::string::npos) {
+        pollfd readable{from_child[0], POLLIN, 0};
+        if (poll(&readable, 1, 20000) <= 0) break;
+        const ssize_t got = read(from_child[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::ifstream maps("/proc/" + std::to_string(child) + "/maps");
+    std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    close(to_child[1]);
+    close(from_child[0]);
+    waitpid(child, nullptr, 0);
+    return text;
+}
+
+TEST(WindowModule, AStreamRunMapsNoWindowLibrary) {
+    const std::string maps = maps_of_a_stream_run();
+    ASSERT_NE(maps.find("numerov"), std::string::npos) << maps;  // it is the program's map
+    ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;
+    for (const char* library : {"libSDL2", "libX11", "libxcb", "libasound", "libpulse", "libwayland", "libdbus",
+                                "libsystemd", "numerov-window.so"}) {
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped:\n" << maps;
+    }
+}
+
+TEST(WindowModule, TheProgramLinksNoWindowLibrary) {
+    const std::string command = std::string("ldd ") + NUMEROV_BINARY + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listing;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) listing += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << listing;
+    ASSERT_NE(listing.find("libc.so"), std::string::npos) << listing;
+    for (const char* library : {"libSDL2", "libX11", "libasound", "libpulse", "libwayland"}) {
+        EXPECT_EQ(listing.find(library), std::string::npos) << library << " is linked:\n" << listing;
+    }
+}
+
+#ifdef NUMEROV_WINDOW_MODULE
+
+// A copy of the program in a scratch folder, with or without the module.
+class ProgramCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/numerov-module-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        fs::create_directories(m_root / "bin");
+        fs::create_directories(m_root / "work");
+        fs::copy_file(NUMEROV_BINARY, binary());
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+    fs::path binary() const { return m_root / "bin" / "numerov"; }
+    void install_module() {
+        fs::create_directories(m_root / "lib" / "numerov");
+        fs::copy_file(NUMEROV_WINDOW_MODULE, m_root / "lib" / "numerov" / "numerov-window.so");
+    }
+    // The program on a terminal with a display named, so that it tries to open its window.
+    std::pair<std::optional<int>, std::string> windowed_run(const std::vector<std::pair<std::string, std::string>>& env) {
+        testing::TerminalLaunch launch;
+        launch.binary = binary();
+        launch.environment = env;
+        launch.environment.emplace_back("DISPLAY", ":97");
+        testing::TerminalProgram program(m_root / "work", true, launch);
+        if (!program.started()) return {std::nullopt, "not started"};
+        const auto status = program.wait_exit(std::chrono::seconds(30));
+        return {status, program.error_output()};
+    }
+    fs::path m_root;
+};
+
+TEST_F(ProgramCopy, WithoutTheModuleTheStreamRunsAndTheWindowSaysWhy) {
+    const auto run = run_numerov(typical_answers, m_root / "work", {}, {}, binary());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.output.find("maximo valor de la funcion  .7357512  en r= .9978781"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(m_root / "work" / "psi.txt"));
+
+    const auto [status, said] = windowed_run({});
+    EXPECT_EQ(status, 1);
+    const std::string module_path = (m_root / "lib" / "numerov" / "numerov-window.so").string();
+    EXPECT_NE(said.find("no graphics display (the window module " + module_path + " is missing)"), std::string::npos)
+        << said;
+}
+
+// SDL replaced by a file that is no library, as a broken or missing SDL is
+// found by the dynamic loader.
+TEST_F(ProgramCopy, WithoutSdlTheStreamRunsAndTheWindowSaysWhy) {
+    install_module();
+    fs::create_directories(m_root / "broken");
+    std::ofstream(m_root / "broken" / "libSDL2-2.0.so.0") << "not a library\n";
+    const std::vector<std::pair<std::string, std::string>> env = {{"LD_LIBRARY_PATH", (m_root / "broken").string()}};
+
+    const std::string command = "cd " + (m_root / "work").string() + " && LD_LIBRARY_PATH=" +
+                                (m_root / "broken").string() + " " + binary().string() +
+                                " > out.txt 2> err.txt << 'EOF'\n" + typical_answers + "EOF\n";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(m_root / "work" / "psi.txt"));
+    EXPECT_EQ(fs::file_size(m_root / "work" / "err.txt"), 0u);
+
+    const auto [window_status, said] = windowed_run(env);
+    EXPECT_EQ(window_status, 1);
+    EXPECT_NE(said.find("no graphics display (cannot load the window module: "), std::string::npos) << said;
+    EXPECT_NE(said.find("libSDL2-2.0.so.0"), std::string::npos) << said;
+}
+
+// With the module in place the copy gets as far as looking for a display.
+TEST_F(ProgramCopy, AnInstalledTreeFindsItsModule) {
+    install_module();
+    const auto [status, said] = windowed_run({});
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("no graphics display ("), std::string::npos) << said;
+    EXPECT_EQ(said.find("module"), std::string::npos) << said;
+}
+
+#endif
+
+}  // namespace
+}  // namespace numerov
