@@ -25,7 +25,7 @@
 #include "screen/screen_model.h"
 
 #ifdef NUMEROV_HAS_WINDOW
-#include "platform/window_module.h"
+#include "platform/console_module.h"
 #endif
 
 namespace {
@@ -108,11 +108,23 @@ int main(int argc, char* argv[]) {
         return status;
     }
 
-    std::string why_not = "this build has no window";
+    // The window where a display opens; the terminal itself where none does
+    // (over SSH, say) and both ends are a terminal.
+    std::string why_not;
+    if (options.console != ConsoleChoice::Terminal) {
 #ifdef NUMEROV_HAS_WINDOW
-    if (std::unique_ptr<Console> console = open_window_from_module(screen, why_not)) {
+        if (std::unique_ptr<Console> console = open_console_from_module(ConsoleModule::Window, screen, why_not)) {
+            return run_on(screen, *console, options);
+        }
+#else
+        why_not = "this build has no window";
+#endif
+        if (options.console == ConsoleChoice::Window) return report_no_display(why_not);
+    }
+    std::string terminal_why_not;
+    if (std::unique_ptr<Console> console = open_console_from_module(ConsoleModule::Terminal, screen, terminal_why_not)) {
         return run_on(screen, *console, options);
     }
-#endif
+    why_not = why_not.empty() ? terminal_why_not : why_not + "; " + terminal_why_not;
     return report_no_display(why_not);
 }

@@ -14,13 +14,14 @@ namespace numerov {
 
 namespace {
 
-enum Option : int { help = 'h', version = 'V', window = 'w', stream = 's', screens = 1000 };
+enum Option : int { help = 'h', version = 'V', window = 'w', stream = 's', terminal = 't', screens = 1000 };
 
 const option long_options[] = {
     {"help", no_argument, nullptr, Option::help},
     {"version", no_argument, nullptr, Option::version},
     {"window", no_argument, nullptr, Option::window},
     {"stream", no_argument, nullptr, Option::stream},
+    {"terminal", no_argument, nullptr, Option::terminal},
     {"screens", required_argument, nullptr, Option::screens},
     {nullptr, 0, nullptr, 0},
 };
@@ -41,13 +42,14 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
     optind = 0;  // 0, not 1: makes glibc reinitialise its state
     opterr = 0;  // the errors are reported by the caller, in one line
     for (;;) {
-        const int got = getopt_long(argc, argv, "+:hVws", long_options, nullptr);
+        const int got = getopt_long(argc, argv, "+:hVwst", long_options, nullptr);
         if (got == -1) break;
         switch (got) {
             case Option::help: parsed.options.help = true; break;
             case Option::version: parsed.options.version = true; break;
             case Option::window: parsed.options.console = ConsoleChoice::Window; break;
             case Option::stream: parsed.options.console = ConsoleChoice::Stream; break;
+            case Option::terminal: parsed.options.console = ConsoleChoice::Terminal; break;
             case Option::screens:
                 if (*optarg == '\0') {
                     parsed.error = "option '--screens' needs a folder name";
@@ -70,7 +72,7 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
     return parsed;
 }
 
-std::string usage_line() { return "usage: numerov [--window | --stream] [--screens DIR]"; }
+std::string usage_line() { return "usage: numerov [--window | --terminal | --stream] [--screens DIR]"; }
 
 std::string help_text(const std::string& doc_folder) {
     std::string text = usage_line();
@@ -84,8 +86,12 @@ by inward Numerov integration, and draws P(r) and the charge density on a
 Consoles:
   by default numerov opens a window, unless standard input or output is
   redirected; then it runs as a text stream: it reads the answers one per
-  line and writes the dialogue to standard output in UTF-8.
+  line and writes the dialogue to standard output in UTF-8. Without a
+  display (over SSH, say) it shows the screen in the terminal itself.
   -w, --window       always open the window
+  -t, --terminal     always show the screen in the terminal: as a picture
+                     where the terminal draws sixel or kitty graphics, as
+                     characters where it does not
   -s, --stream       always run as a text stream, even on a terminal
       --screens DIR  save the screen as a PNG in DIR (which must exist) each
                      time a plot is finished, in any console:
@@ -97,7 +103,8 @@ Keys while an answer is typed:
   Enter ends the answer, Backspace and Del delete, Left, Right, Home and End
   move the cursor, Esc deletes the line, Ins switches insert mode,
   Ctrl+C or Ctrl+Break ends the program. After the density plot any key
-  goes on. In the window F12 saves the screen, Alt+Enter switches full screen.
+  goes on. In the window and the terminal F12 saves the screen; in the window
+  Alt+Enter switches full screen.
 
 Example, as a text stream (401 points, hydrogen 1s, the table saved in psi.txt):
   printf '%s\n' '' 1 1 0 -0.5 30 '' '' '' n psi.txt | numerov

@@ -16,6 +16,10 @@ void install_quit_signal_handlers();
 // The first quit signal received, if any; it stays pending once received.
 std::optional<QuitReason> pending_quit_signal();
 
+// A descriptor that the handlers write a byte to when a quit signal arrives
+// (-1: none), so that a console sleeping in poll() on it wakes up.
+void set_quit_signal_wakeup_fd(int fd);
+
 // Throws QuitRequest when a quit signal is pending.
 void throw_if_quit_signal();
 

@@ -31,6 +31,9 @@ TEST(CommandLine, AcceptedForms) {
         {{"-w"}, ConsoleChoice::Window, nullptr, false, false},
         {{"--stream"}, ConsoleChoice::Stream, nullptr, false, false},
         {{"-s"}, ConsoleChoice::Stream, nullptr, false, false},
+        {{"--terminal"}, ConsoleChoice::Terminal, nullptr, false, false},
+        {{"-t"}, ConsoleChoice::Terminal, nullptr, false, false},
+        {{"--term"}, ConsoleChoice::Terminal, nullptr, false, false},  // an unambiguous abbreviation
         {{"--window", "--stream"}, ConsoleChoice::Stream, nullptr, false, false},  // the last one counts
         {{"--screens", "shots"}, ConsoleChoice::Automatic, "shots", false, false},
         {{"--screens=shots", "--stream"}, ConsoleChoice::Stream, "shots", false, false},

@@ -26,13 +26,14 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"screen", {"core"}},
         {"platform", {"core", "text", "screen"}},
         {"platform/window", {"core", "text", "screen", "platform"}},
+        {"platform/terminal", {"core", "text", "screen", "platform", "platform/window"}},
         {"plots", {"core", "text", "solver", "screen"}},
         {"output", {"core", "text", "solver", "screen", "platform"}},
         {"results", {"core", "text", "solver", "output", "platform"}},
         {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
         {"cli", {"core"}},
         {"levels", {"core", "text", "solver"}},
-        {"", {"core", "text", "solver", "screen", "platform", "platform/window", "plots", "output",
+        {"", {"core", "text", "solver", "screen", "platform", "platform/window", "platform/terminal", "plots", "output",
               "results", "dialogue", "cli", "levels"}},
     };
     return table;

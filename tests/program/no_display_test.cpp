@@ -1,6 +1,7 @@
-// On a terminal without a graphics display the program can open no screen:
-// it reports that on the terminal, says on standard error what to do, and
-// fails.
+// Asked for the window on a terminal without a graphics display, the program
+// can open no screen: it reports that on the terminal, says on standard error
+// what to do, and fails. (Without --window it shows the screen in the
+// terminal instead.)
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -18,7 +19,9 @@ namespace {
 TEST(NoDisplay, TheReportGoesToTheTerminal) {
     char pattern[] = "/tmp/numerov-no-display-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    testing::TerminalProgram program(pattern, false);
+    testing::TerminalLaunch launch;
+    launch.arguments = {"--window"};
+    testing::TerminalProgram program(pattern, false, launch);
     ASSERT_TRUE(program.started());
     const std::optional<int> status = program.wait_exit(std::chrono::seconds(30));
     const std::string shown = program.terminal_output();

@@ -65,7 +65,7 @@ TEST(WindowModule, AStreamRunMapsNoWindowLibrary) {
     ASSERT_NE(maps.find("numerov"), std::string::npos) << maps;  // it is the program's map
     ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;
     for (const char* library : {"libSDL2", "libX11", "libxcb", "libasound", "libpulse", "libwayland", "libdbus",
-                                "libsystemd", "numerov-window.so"}) {
+                                "libsystemd", "numerov-window.so", "libchafa", "libglib", "numerov-terminal.so"}) {
         EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped:\n" << maps;
     }
 }
@@ -79,7 +79,7 @@ TEST(WindowModule, TheProgramLinksNoWindowLibrary) {
     while (std::fgets(buffer, sizeof buffer, pipe)) listing += buffer;
     ASSERT_EQ(pclose(pipe), 0) << listing;
     ASSERT_NE(listing.find("libc.so"), std::string::npos) << listing;
-    for (const char* library : {"libSDL2", "libX11", "libasound", "libpulse", "libwayland"}) {
+    for (const char* library : {"libSDL2", "libX11", "libasound", "libpulse", "libwayland", "libchafa", "libglib"}) {
         EXPECT_EQ(listing.find(library), std::string::npos) << library << " is linked:\n" << listing;
     }
 }
@@ -103,10 +103,11 @@ protected:
         fs::create_directories(m_root / "lib" / "numerov");
         fs::copy_file(NUMEROV_WINDOW_MODULE, m_root / "lib" / "numerov" / "numerov-window.so");
     }
-    // The program on a terminal with a display named, so that it tries to open its window.
+    // The program on a terminal, asked for its window, with a display named.
     std::pair<std::optional<int>, std::string> windowed_run(const std::vector<std::pair<std::string, std::string>>& env) {
         testing::TerminalLaunch launch;
         launch.binary = binary();
+        launch.arguments = {"--window"};
         launch.environment = env;
         launch.environment.emplace_back("DISPLAY", ":97");
         testing::TerminalProgram program(m_root / "work", true, launch);

@@ -1,5 +1,5 @@
 // The window module's only exported symbol; the rest of the module is hidden.
-#include "platform/window_module_entry.h"
+#include "platform/console_module_entry.h"
 
 #include "platform/window/window_console.h"
 

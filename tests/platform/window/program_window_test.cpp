@@ -85,7 +85,9 @@ TEST_F(ProgramWindowTest, TerminateSignalEndsTheProgram) {
 }
 
 TEST_F(ProgramWindowTest, WithoutDisplayTheTerminalGetsTheReport) {
-    testing::TerminalProgram program(m_folder, false);
+    testing::TerminalLaunch launch;
+    launch.arguments = {"--window"};
+    testing::TerminalProgram program(m_folder, false, launch);
     ASSERT_TRUE(program.started());
     EXPECT_TRUE(program.wait_exit(30s).has_value());
     EXPECT_NE(program.terminal_output().find("Illegal function call"), std::string::npos)

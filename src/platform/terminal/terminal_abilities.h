@@ -1,0 +1,24 @@
+#pragma once
+// What the terminal can show, found by asking it: the primary device
+// attributes (whose reply lists 4 when it draws sixels) and the kitty
+// graphics query, answered within a short time or taken as absent. The
+// colour depth comes from the environment (COLORTERM, TERM).
+#include <string_view>
+
+#include "platform/terminal/terminal_frame.h"
+
+namespace numerov {
+
+class TerminalSession;
+
+// How long the terminal has to answer before it is taken to have no pictures.
+inline constexpr int terminal_reply_ms = 300;
+
+// Pictures from the replies to the two queries: the kitty answer names our
+// query's id (31) with "OK"; the device attributes list 4 among their
+// parameters.
+PictureProtocol picture_protocol_of(std::string_view kitty_reply, std::string_view device_attributes);
+
+TerminalAbilities ask_terminal_abilities(TerminalSession& session, const char* colorterm, const char* term);
+
+}  // namespace numerov

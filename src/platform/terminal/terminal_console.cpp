@@ -1,0 +1,196 @@
+#include "platform/terminal/terminal_console.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <optional>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/png_file.h"
+#include "platform/quit_signals.h"
+#include "platform/terminal/terminal_abilities.h"
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_key_decoder.h"
+#include "platform/terminal/terminal_session.h"
+
+namespace numerov {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames are sent at most this often; a progress counter that changes faster
+// is shown at this pace.
+constexpr auto frame_interval = std::chrono::milliseconds(16);
+constexpr auto pause_length = std::chrono::milliseconds(500);
+
+class TerminalConsole final : public Console {
+public:
+    TerminalConsole(const ScreenModel& screen, std::unique_ptr<TerminalSession> session, TerminalAbilities abilities)
+        : m_screen(screen), m_session(std::move(session)), m_frame(abilities) {
+        m_size = m_session->size();
+    }
+
+    void text_printed(std::string_view) override {}
+    void line_end_printed() override {}
+    void answer_entered(std::string_view) override {}
+    void answer_broken_off(std::string_view) override {}
+
+    void let_events_run() override {
+        throw_if_quit_signal();
+        read_ready_input();
+        take_signal_events();
+        if (frame_due() && Clock::now() - m_last_frame >= frame_interval) present();
+    }
+
+    Key wait_key() override {
+        for (;;) {
+            throw_if_quit_signal();
+            read_ready_input();
+            take_signal_events();
+            if (const auto key = next_program_key()) return *key;
+            if (frame_due()) {
+                const auto since = Clock::now() - m_last_frame;
+                if (since >= frame_interval) {
+                    present();
+                    continue;
+                }
+                sleep_for_input(std::chrono::duration_cast<std::chrono::milliseconds>(frame_interval - since));
+                continue;
+            }
+            const bool quiet = !sleep_for_input(m_decoder.pending()
+                                                    ? std::optional(std::chrono::milliseconds(
+                                                          TerminalKeyDecoder::escape_quiet_ms))
+                                                    : std::nullopt);
+            if (quiet && m_decoder.pending()) m_decoder.quiet();
+        }
+    }
+
+    std::optional<Key> poll_key() override {
+        throw_if_quit_signal();
+        read_ready_input();
+        return next_program_key();
+    }
+
+    void discard_typed_ahead() override {
+        read_ready_input();
+        while (m_decoder.next_key()) {
+        }
+    }
+
+    Key wait_to_go_on() override { return wait_key(); }
+
+    void failure_report_shown(const std::function<void()>& ask_to_acknowledge) override { ask_to_acknowledge(); }
+
+    void beep() override { m_session->write("\a"); }
+
+    void pause_briefly() override {
+        const auto end = Clock::now() + pause_length;
+        for (auto now = Clock::now(); now < end; now = Clock::now()) {
+            throw_if_quit_signal();
+            take_signal_events();
+            if (frame_due()) present();
+            pollfd wakeup{m_session->wakeup_fd(), POLLIN, 0};
+            ::poll(&wakeup, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()));
+        }
+    }
+
+private:
+    bool frame_due() const { return m_force_frame || m_screen.generation() != m_shown_generation; }
+
+    void present() {
+        m_session->write(m_frame.update(m_screen, m_size));
+        m_shown_generation = m_screen.generation();
+        m_force_frame = false;
+        m_last_frame = Clock::now();
+    }
+
+    void take_signal_events() {
+        const auto events = m_session->take_signal_events();
+        if (events.resized || events.continued) {
+            m_size = m_session->size();
+            m_frame.forget();
+            m_force_frame = true;
+        }
+    }
+
+    // Reads what the terminal has sent, without waiting. The end of the
+    // terminal's input (the terminal is gone) is the end of the input.
+    void read_ready_input() {
+        for (;;) {
+            pollfd ready{m_session->input_fd(), POLLIN, 0};
+            if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & (POLLIN | POLLHUP | POLLERR))) return;
+            unsigned char bytes[4096];
+            const ssize_t got = ::read(m_session->input_fd(), bytes, sizeof bytes);
+            if (got > 0) {
+                for (ssize_t i = 0; i < got; ++i) m_decoder.feed(bytes[i]);
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            m_input_ended = true;
+            return;
+        }
+    }
+
+    // Sleeps until the terminal has input, a signal arrives or the time is up
+    // (none: no limit). False when the time ran out.
+    bool sleep_for_input(std::optional<std::chrono::milliseconds> limit) {
+        if (m_input_ended) return true;
+        pollfd fds[2] = {{m_session->input_fd(), POLLIN, 0}, {m_session->wakeup_fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, limit ? static_cast<int>(limit->count()) : -1);
+        return ready != 0;
+    }
+
+    // The next key for the program; F12 is the console's own.
+    std::optional<Key> next_program_key() {
+        while (const auto key = m_decoder.next_key()) {
+            if (*key == function_key(12)) {
+                save_screen();
+                continue;
+            }
+            return key;
+        }
+        if (m_input_ended) return Key{KeyKind::EndOfInput};
+        return std::nullopt;
+    }
+
+    void save_screen() {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "numerov-%Y%m%d-%H%M%S.png", &local);
+        std::string error;
+        // The title says what happened: the screen itself belongs to the program.
+        if (write_screen_png(m_screen, name, &error)) {
+            m_session->write(std::string("\x1b]2;numerov: saved ") + name + "\x07");
+        } else {
+            m_session->write("\x1b]2;numerov: " + std::string(name) + " not saved: " + error + "\x07");
+            beep();
+        }
+    }
+
+    const ScreenModel& m_screen;
+    std::unique_ptr<TerminalSession> m_session;
+    TerminalFrame m_frame;
+    TerminalKeyDecoder m_decoder;
+    TerminalSize m_size;
+    std::uint64_t m_shown_generation = ~std::uint64_t{0};
+    bool m_force_frame = true;
+    bool m_input_ended = false;
+    Clock::time_point m_last_frame{};
+};
+
+}  // namespace
+
+std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, std::string& why_not) {
+    auto session = TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, why_not);
+    if (!session) return nullptr;
+    const TerminalAbilities abilities = ask_terminal_abilities(*session, std::getenv("COLORTERM"), std::getenv("TERM"));
+    return std::make_unique<TerminalConsole>(screen, std::move(session), abilities);
+}
+
+}  // namespace numerov

@@ -1,0 +1,116 @@
+#include "platform/terminal/terminal_pictures.h"
+
+#include <chafa.h>
+
+#include <memory>
+
+#include "platform/window/picture_layout.h"
+
+namespace numerov {
+namespace {
+
+struct ConfigDeleter {
+    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+};
+struct CanvasDeleter {
+    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+};
+struct SymbolMapDeleter {
+    void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
+};
+struct TermInfoDeleter {
+    void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+};
+
+Rgb rgb_of(gint packed) {
+    return Rgb{static_cast<std::uint8_t>(packed >> 16 & 0xFF), static_cast<std::uint8_t>(packed >> 8 & 0xFF),
+               static_cast<std::uint8_t>(packed & 0xFF)};
+}
+
+// The sequences of a terminal that speaks the protocol, from chafa's own
+// table. The protocol itself was found by asking the terminal; the name only
+// picks the table entry with those sequences.
+std::unique_ptr<ChafaTermInfo, TermInfoDeleter> term_info_for(PictureProtocol protocol) {
+    char term[] = "TERM=xterm-256color";
+    char sixel_term[] = "TERM=mlterm";
+    char kitty_term[] = "TERM=xterm-kitty";
+    gchar* envp[] = {protocol == PictureProtocol::Sixel   ? sixel_term
+                     : protocol == PictureProtocol::Kitty ? kitty_term
+                                                          : term,
+                     nullptr};
+    return std::unique_ptr<ChafaTermInfo, TermInfoDeleter>(chafa_term_db_detect(chafa_term_db_get_default(), envp));
+}
+
+}  // namespace
+
+std::vector<unsigned char> scaled_rgba(const ScreenModel& screen, int width_px, int height_px) {
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px) * 4);
+    const auto& palette = screen.palette();
+    std::size_t at = 0;
+    for (int y = 0; y < height_px; ++y) {
+        const int source_y = source_pixel(y, height_px, ScreenModel::height_px);
+        for (int x = 0; x < width_px; ++x) {
+            const Rgb colour = palette[screen.pixel(source_pixel(x, width_px, ScreenModel::width_px), source_y)];
+            rgba[at++] = colour.red;
+            rgba[at++] = colour.green;
+            rgba[at++] = colour.blue;
+            rgba[at++] = 255;
+        }
+    }
+    return rgba;
+}
+
+std::vector<BlockCell> block_cells(const ScreenModel& screen) {
+    constexpr int columns = ScreenModel::text_columns;
+    constexpr int rows = ScreenModel::text_rows;
+    const std::unique_ptr<ChafaSymbolMap, SymbolMapDeleter> symbols(chafa_symbol_map_new());
+    chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
+                                                                             CHAFA_SYMBOL_TAG_BRAILLE |
+                                                                             CHAFA_SYMBOL_TAG_SPACE));
+    const std::unique_ptr<ChafaCanvasConfig, ConfigDeleter> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), columns, rows);
+    chafa_canvas_config_set_cell_geometry(config.get(), ScreenModel::cell_px, ScreenModel::cell_px);
+    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+    // A cell's two colours are colours of the screen, not their average.
+    chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    const std::unique_ptr<ChafaCanvas, CanvasDeleter> canvas(chafa_canvas_new(config.get()));
+    const auto rgba = scaled_rgba(screen, ScreenModel::width_px, ScreenModel::height_px);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), ScreenModel::width_px,
+                                 ScreenModel::height_px, ScreenModel::width_px * 4);
+    std::vector<BlockCell> cells(static_cast<std::size_t>(columns * rows));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            gint foreground = 0, background = 0;
+            chafa_canvas_get_colors_at(canvas.get(), column, row, &foreground, &background);
+            BlockCell& cell = cells[static_cast<std::size_t>(row * columns + column)];
+            cell.character = chafa_canvas_get_char_at(canvas.get(), column, row);
+            cell.foreground = rgb_of(foreground);
+            cell.background = rgb_of(background);
+        }
+    }
+    return cells;
+}
+
+std::string picture_sequence(const std::vector<unsigned char>& rgba, int width_px, int height_px, int columns,
+                             int rows, int cell_width_px, int cell_height_px, PictureProtocol protocol) {
+    const std::unique_ptr<ChafaCanvasConfig, ConfigDeleter> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), columns, rows);
+    chafa_canvas_config_set_cell_geometry(config.get(), cell_width_px, cell_height_px);
+    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_pixel_mode(config.get(), protocol == PictureProtocol::Kitty ? CHAFA_PIXEL_MODE_KITTY
+                                                                                       : CHAFA_PIXEL_MODE_SIXELS);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    const std::unique_ptr<ChafaCanvas, CanvasDeleter> canvas(chafa_canvas_new(config.get()));
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width_px, height_px,
+                                 width_px * 4);
+    const auto info = term_info_for(protocol);
+    GString* printed = chafa_canvas_print(canvas.get(), info.get());
+    std::string sequence(printed->str, printed->len);
+    g_string_free(printed, TRUE);
+    return sequence;
+}
+
+}  // namespace numerov

@@ -1,0 +1,184 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/quit_signals.h"
+
+namespace numerov {
+namespace {
+
+// What the signal handlers need, kept where they can reach it without
+// allocating: the terminal's own modes and the bytes that undo ours.
+termios g_saved_modes{};
+termios g_raw_modes{};
+int g_in_fd = -1;
+int g_out_fd = -1;
+int g_wakeup_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_continued = 0;
+
+// Alternate screen on, cursor hidden, keypad and cursor keys in their normal
+// modes; and the way back: colours reset, cursor shown, main screen.
+constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[?1l\x1b>";
+constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+void write_all(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written > 0) {
+            bytes += written;
+            length -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+// Both are async-signal-safe: write(2) and tcsetattr(3) only.
+void put_terminal_back() {
+    const int saved_errno = errno;
+    write_all(g_out_fd, leave_sequence, sizeof leave_sequence - 1);
+    tcsetattr(g_in_fd, TCSADRAIN, &g_saved_modes);
+    errno = saved_errno;
+}
+
+void take_terminal() {
+    const int saved_errno = errno;
+    tcsetattr(g_in_fd, TCSADRAIN, &g_raw_modes);
+    write_all(g_out_fd, enter_sequence, sizeof enter_sequence - 1);
+    errno = saved_errno;
+}
+
+void wake_up() {
+    const int saved_errno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(g_wakeup_pipe[1], &byte, 1);
+    errno = saved_errno;
+}
+
+extern "C" void on_resize(int) {
+    g_resized = 1;
+    wake_up();
+}
+
+extern "C" void on_continue(int) {
+    take_terminal();
+    g_continued = 1;
+    wake_up();
+}
+
+extern "C" void on_suspend(int) {
+    put_terminal_back();
+    // Stop as the default action would; SIGCONT brings us back here.
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);
+    struct sigaction again {};
+    again.sa_handler = on_suspend;
+    sigemptyset(&again.sa_mask);
+    sigaction(SIGTSTP, &again, nullptr);
+}
+
+// A crash or SIGQUIT: the terminal back first, then the signal's own action
+// (the handler is reset by SA_RESETHAND, so raising it again does that).
+extern "C" void on_fatal_signal(int signal_number) {
+    put_terminal_back();
+    raise(signal_number);
+}
+
+constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+
+void install(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, std::string& why_not) {
+    if (!isatty(in_fd) || !isatty(out_fd)) {
+        why_not = "standard input and output are not both a terminal";
+        return nullptr;
+    }
+    if (tcgetattr(in_fd, &g_saved_modes) != 0) {
+        why_not = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (pipe2(g_wakeup_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        why_not = std::string("no pipe for the terminal's signals: ") + std::strerror(errno);
+        return nullptr;
+    }
+    g_raw_modes = g_saved_modes;
+    // Raw: keys as they come, no echo, no signals from Ctrl+C (the dialogue
+    // treats it as a key), no CR/LF translation of input; output as it is.
+    g_raw_modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    g_raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    // Ctrl+C is a key of the dialogue, not SIGINT; Ctrl+Z still suspends and
+    // Ctrl+\ still quits, through the handlers below.
+    g_raw_modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    g_raw_modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    g_raw_modes.c_cflag |= CS8;
+    g_raw_modes.c_cc[VMIN] = 1;
+    g_raw_modes.c_cc[VTIME] = 0;
+    g_in_fd = in_fd;
+    g_out_fd = out_fd;
+    take_terminal();
+
+    install(SIGWINCH, on_resize, SA_RESTART);
+    install(SIGCONT, on_continue, SA_RESTART);
+    install(SIGTSTP, on_suspend, SA_RESTART);
+    for (const int s : fatal_signals) install(s, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
+    set_quit_signal_wakeup_fd(g_wakeup_pipe[1]);
+    return std::unique_ptr<TerminalSession>(new TerminalSession(in_fd, out_fd));
+}
+
+TerminalSession::~TerminalSession() {
+    set_quit_signal_wakeup_fd(-1);
+    for (const int s : fatal_signals) signal(s, SIG_DFL);
+    signal(SIGTSTP, SIG_DFL);
+    signal(SIGCONT, SIG_DFL);
+    signal(SIGWINCH, SIG_DFL);
+    put_terminal_back();
+    ::close(g_wakeup_pipe[0]);
+    ::close(g_wakeup_pipe[1]);
+    g_wakeup_pipe[0] = g_wakeup_pipe[1] = -1;
+}
+
+int TerminalSession::wakeup_fd() const { return g_wakeup_pipe[0]; }
+
+void TerminalSession::write(std::string_view bytes) { write_all(m_out_fd, bytes.data(), bytes.size()); }
+
+TerminalSize TerminalSession::size() const {
+    winsize ws{};
+    if (ioctl(m_out_fd, TIOCGWINSZ, &ws) != 0) return {80, 25, 0, 0};
+    return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+}
+
+TerminalSession::SignalEvents TerminalSession::take_signal_events() {
+    char drain[64];
+    while (::read(g_wakeup_pipe[0], drain, sizeof drain) > 0) {
+    }
+    SignalEvents events;
+    events.resized = g_resized != 0;
+    events.continued = g_continued != 0;
+    g_resized = 0;
+    g_continued = 0;
+    return events;
+}
+
+}  // namespace numerov

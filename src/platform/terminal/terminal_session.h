@@ -1,0 +1,48 @@
+#pragma once
+// The terminal while the program owns it: raw input without echo, the
+// alternate screen, the cursor hidden until a frame shows it. It is put back
+// exactly as it was on every way out: the end of the session, a crash signal
+// (restored, then the signal goes on to kill the program), and while the
+// program is suspended with Ctrl+Z (restored on SIGTSTP, set up again on
+// SIGCONT). Resizes and continues are reported through a pipe that the
+// console polls beside the terminal, so that its waits sleep in poll().
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/terminal_frame.h"
+
+namespace numerov {
+
+class TerminalSession {
+public:
+    // Takes over the terminal on `in_fd` / `out_fd`; null, with the reason in
+    // `why_not`, when they are not a terminal or its modes cannot be set.
+    static std::unique_ptr<TerminalSession> open(int in_fd, int out_fd, std::string& why_not);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    int input_fd() const { return m_in_fd; }
+    // Readable when a resize, a continue or a quit signal arrived.
+    int wakeup_fd() const;
+
+    // Writes every byte (retrying after signals).
+    void write(std::string_view bytes);
+    TerminalSize size() const;
+
+    struct SignalEvents {
+        bool resized = false;
+        bool continued = false;
+    };
+    // The signals seen since the last call; empties the wakeup pipe.
+    SignalEvents take_signal_events();
+
+private:
+    TerminalSession(int in_fd, int out_fd) : m_in_fd(in_fd), m_out_fd(out_fd) {}
+
+    int m_in_fd;
+    int m_out_fd;
+};
+
+}  // namespace numerov
