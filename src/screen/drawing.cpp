@@ -6,16 +6,13 @@
 #include <utility>
 
 #include "core/fault.h"
+#include "screen/screen_model.h"
 
 namespace numerov {
 namespace {
 
 constexpr Wide last_column = ScreenModel::width_px - 1;  // 639: the window's pixel width
 constexpr Wide last_row = ScreenModel::height_px - 1;    // 199
-
-void require_graphics(const ScreenModel& screen) {
-    if (!screen.graphics_active()) throw Fault(message::illegal_function_call);
-}
 
 // Nearest integer, halves to even.
 Wide round_half_even(Wide value) {
@@ -33,69 +30,84 @@ int device_coordinate(Wide value) {
     return static_cast<int>(rounded);
 }
 
-int colour_or_foreground(const ScreenModel& screen, std::optional<int> colour) {
-    return colour.value_or(screen.foreground_colour());
+}  // namespace
+
+Drawing& Drawing::operator=(const Drawing& other) {
+    m_window = other.m_window;
+    m_pen = other.m_pen;
+    m_pen_world = other.m_pen_world;
+    return *this;
 }
 
-void set_pen(ScreenModel& screen, PixelPoint pixel, WorldPoint world) {
-    DrawingState& state = screen.drawing();
-    state.pen = pixel;
-    state.pen_world = state.window.is_set ? std::optional(world) : std::nullopt;
+void Drawing::require_graphics() const {
+    if (!m_screen->graphics_active()) throw Fault(message::illegal_function_call);
+}
+
+int Drawing::colour_or_foreground(std::optional<int> colour) const {
+    return colour.value_or(m_screen->foreground_colour());
+}
+
+void Drawing::set_pen(PixelPoint pixel, WorldPoint world) {
+    m_pen = pixel;
+    m_pen_world = m_window.is_set ? std::optional(world) : std::nullopt;
 }
 
 // A world point for a pixel through the window: the inverse of the mapping.
-WorldPoint world_of(const WorldWindow& window, PixelPoint pixel) {
-    return {store(Wide(pixel.x) / window.sx + window.x1),
-            store(Wide(window.y2) - Wide(pixel.y) / window.sy)};
+WorldPoint Drawing::world_of(PixelPoint pixel) const {
+    return {store(Wide(pixel.x) / m_window.sx + m_window.x1),
+            store(Wide(m_window.y2) - Wide(pixel.y) / m_window.sy)};
 }
 
-}  // namespace
+void Drawing::reset_pen() {
+    m_pen = screen_centre;
+    m_pen_world.reset();
+}
 
-void set_world_window(ScreenModel& screen, Stored x1, Stored y1, Stored x2, Stored y2) {
-    require_graphics(screen);
+void Drawing::reset() {
+    m_window = WorldWindow{};
+    reset_pen();
+}
+
+void Drawing::set_world_window(Stored x1, Stored y1, Stored x2, Stored y2) {
+    require_graphics();
     if (x1 == x2 || y1 == y2) throw Fault(message::illegal_function_call);
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    DrawingState& state = screen.drawing();
-    WorldWindow& window = state.window;
-    window.is_set = true;
-    window.x1 = x1;
-    window.y1 = y1;
-    window.x2 = x2;
-    window.y2 = y2;
-    window.sx = store(last_column / (Wide(x2) - x1));
-    window.sy = store(last_row / (Wide(y2) - y1));
-    state.pen_world = world_of(window, state.pen);
+    m_window.is_set = true;
+    m_window.x1 = x1;
+    m_window.y1 = y1;
+    m_window.x2 = x2;
+    m_window.y2 = y2;
+    m_window.sx = store(last_column / (Wide(x2) - x1));
+    m_window.sy = store(last_row / (Wide(y2) - y1));
+    m_pen_world = world_of(m_pen);
 }
 
-PixelPoint to_pixels(const ScreenModel& screen, WorldPoint point) {
-    const WorldWindow& window = screen.drawing().window;
-    if (!window.is_set) return {device_coordinate(point.x), device_coordinate(point.y)};
+PixelPoint Drawing::to_pixels(WorldPoint point) const {
+    if (!m_window.is_set) return {device_coordinate(point.x), device_coordinate(point.y)};
     // The products are formed from the single operands at full width and
     // rounded only to the pixel.
-    return {device_coordinate((Wide(point.x) - window.x1) * window.sx),
-            device_coordinate((Wide(window.y2) - point.y) * window.sy)};
+    return {device_coordinate((Wide(point.x) - m_window.x1) * m_window.sx),
+            device_coordinate((Wide(m_window.y2) - point.y) * m_window.sy)};
 }
 
-std::optional<WorldPoint> pen_world_position(const ScreenModel& screen) {
-    const DrawingState& state = screen.drawing();
-    if (!state.window.is_set) return std::nullopt;
-    return state.pen_world.value_or(world_of(state.window, state.pen));
+std::optional<WorldPoint> Drawing::pen_world_position() const {
+    if (!m_window.is_set) return std::nullopt;
+    return m_pen_world.value_or(world_of(m_pen));
 }
 
-void move_pen(ScreenModel& screen, WorldPoint point) {
-    require_graphics(screen);
-    set_pen(screen, to_pixels(screen, point), point);
+void Drawing::move_pen(WorldPoint point) {
+    require_graphics();
+    set_pen(to_pixels(point), point);
 }
 
-void draw_line(ScreenModel& screen, std::optional<WorldPoint> start, WorldPoint end,
-               std::optional<int> colour) {
-    require_graphics(screen);
-    if (start) move_pen(screen, *start);
-    const PixelPoint from = screen.drawing().pen;
-    const PixelPoint to = to_pixels(screen, end);
-    set_pen(screen, to, end);
-    trace_line(screen, from, to, colour_or_foreground(screen, colour));
+void Drawing::draw_line(std::optional<WorldPoint> start, WorldPoint end, std::optional<int> colour) {
+    require_graphics();
+    if (start) move_pen(*start);
+    const PixelPoint from = m_pen;
+    const PixelPoint to = to_pixels(end);
+    set_pen(to, end);
+    trace_line(from, to, colour_or_foreground(colour));
 }
 
 // The line is traced from its left end along its major axis, one pixel per
@@ -105,7 +117,8 @@ void draw_line(ScreenModel& screen, std::optional<WorldPoint> start, WorldPoint 
 // e = 4m - M, step when e >= 0 (then e += 4(m - M), else e += 4m), written in
 // closed form so that only the steps on the screen need be visited; the pixels
 // off the screen are skipped, and the visible ones are those of the whole line.
-void trace_line(ScreenModel& screen, PixelPoint from, PixelPoint to, int colour) {
+void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
+    ScreenModel& screen = *m_screen;
     if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
     const std::int64_t dx = to.x - from.x;  // >= 0
     const std::int64_t dy = to.y - from.y;
@@ -138,16 +151,16 @@ void trace_line(ScreenModel& screen, PixelPoint from, PixelPoint to, int colour)
     }
 }
 
-void draw_circle(ScreenModel& screen, WorldPoint centre, Stored radius, std::optional<int> colour) {
-    require_graphics(screen);
-    const PixelPoint middle = to_pixels(screen, centre);
-    set_pen(screen, middle, centre);
+void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> colour) {
+    require_graphics();
+    const PixelPoint middle = to_pixels(centre);
+    set_pen(middle, centre);
     if (radius < 0) throw Fault(message::illegal_function_call);
     // Only the x scale sizes the circle; the vertical squeeze is s(t) below.
-    const WorldWindow& window = screen.drawing().window;
-    const Wide pixel_radius = round_half_even(window.is_set ? Wide(radius) * window.sx : Wide(radius));
+    const Wide pixel_radius = round_half_even(m_window.is_set ? Wide(radius) * m_window.sx : Wide(radius));
     if (pixel_radius >= 32768) throw Fault(message::overflow);
-    const int ink = colour_or_foreground(screen, colour);
+    const int ink = colour_or_foreground(colour);
+    ScreenModel& screen = *m_screen;
 
     // The vertical offset of a horizontal distance t: t·107/256, halves up.
     auto squeeze = [](int t) { return (107 * t + 128) / 256; };
@@ -180,12 +193,12 @@ void draw_circle(ScreenModel& screen, WorldPoint centre, Stored radius, std::opt
     }
 }
 
-void plot_point(ScreenModel& screen, WorldPoint point, std::optional<int> colour) {
-    require_graphics(screen);
-    const PixelPoint pixel = to_pixels(screen, point);
-    set_pen(screen, pixel, point);
+void Drawing::plot_point(WorldPoint point, std::optional<int> colour) {
+    require_graphics();
+    const PixelPoint pixel = to_pixels(point);
+    set_pen(pixel, point);
     if (ScreenModel::on_screen(pixel.x, pixel.y)) {
-        screen.set_pixel(pixel.x, pixel.y, colour_or_foreground(screen, colour));
+        m_screen->set_pixel(pixel.x, pixel.y, colour_or_foreground(colour));
     }
 }
 

@@ -12,7 +12,7 @@ namespace numerov {
 void ScreenModel::open_graphics_screen() {
     m_graphics_active = true;
     m_palette = standard_colours;
-    m_drawing = DrawingState{};
+    m_drawing.reset();
     clear_screen();
 }
 
@@ -37,8 +37,7 @@ void ScreenModel::set_pixel(int x, int y, int colour) {
 void ScreenModel::clear_screen() {
     m_pixels.fill(0);
     m_cursor = TextCursor{};
-    m_drawing.pen = DrawingState::screen_centre;
-    m_drawing.pen_world.reset();
+    m_drawing.reset_pen();
     ++m_generation;
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/drawing_state.h"
+#include "screen/drawing.h"
 #include "screen/palette.h"
 
 namespace numerov {
@@ -28,6 +28,11 @@ public:
     static constexpr std::uint8_t lower_half_block = 220;
 
     using Pixels = std::array<std::uint8_t, width_px * height_px>;
+
+    ScreenModel() = default;
+    // A copy draws on itself.
+    ScreenModel(const ScreenModel& other) : ScreenModel() { *this = other; }
+    ScreenModel& operator=(const ScreenModel&) = default;
 
     // Selects the graphics mode: cleared, standard palette, no window, cursor
     // at row 1 column 1, pen at the centre.
@@ -63,8 +68,9 @@ public:
     // or the lower half block in insert mode. Nothing is drawn for a full row.
     void toggle_cursor_mark(bool insert_mode);
 
-    DrawingState& drawing() { return m_drawing; }
-    const DrawingState& drawing() const { return m_drawing; }
+    // The world window, the pen and the drawing operations on this screen.
+    Drawing& drawing() { return m_drawing; }
+    const Drawing& drawing() const { return m_drawing; }
 
     // Counts changes of what the screen shows, so that a display can tell
     // whether it has anything new to present.
@@ -78,7 +84,7 @@ private:
     std::array<Rgb, 16> m_palette = standard_colours;
     int m_foreground = 1;
     TextCursor m_cursor;
-    DrawingState m_drawing;
+    Drawing m_drawing{*this};
     bool m_graphics_active = false;
     std::uint64_t m_generation = 0;
 };
