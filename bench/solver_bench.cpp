@@ -10,8 +10,8 @@
 
 #include "output/screen_calculation_report.h"
 #include "output/screen_channel.h"
-#include "platform/console.h"
 #include "screen/screen_model.h"
+#include "silent_console.h"
 #include "solver/numerov.h"
 
 namespace numerov {
@@ -23,19 +23,7 @@ public:
     void progress(int) override {}
 };
 
-// A console that shows nothing: the cost measured is the screen model's.
-class SilentConsole final : public Console {
-public:
-    bool is_stream() const override { return false; }
-    void write_text(std::string_view) override {}
-    void write_line_end() override {}
-    void screen_changed() override {}
-    Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
-    std::optional<Key> poll_key() override { return std::nullopt; }
-    void discard_typed_ahead() override {}
-    void beep() override {}
-    void pause_briefly() override {}
-};
+using bench::SilentConsole;
 
 // Bound-state-like parameters that stay in range at every point count used.
 CalculationInput input_for(int kind, int point_count) {

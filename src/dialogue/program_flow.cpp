@@ -75,7 +75,7 @@ void ProgramFlow::ask_potential() {
 
 bool ProgramFlow::calculate() {
     m_input.max_radius = m_dialogue.ask_number("Radio maximo de calculo=", Form::Plain);
-    m_grid = make_radial_grid(m_input.point_count, m_input.max_radius);
+    m_grid = make_radial_grid(m_input.point_count, m_input.max_radius, m_grid);
     if (!compute_seeds(m_input, m_grid, m_wave)) {
         print_line("radio maximo demasiado grande");
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "plots/tick_marks.h"
 #include "screen/screen_model.h"
@@ -50,17 +51,21 @@ void draw_radial_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFun
     // needs P(2), which a point count of at least 3 always provides.
     if (shown < 1 || vertical_scale == 0 || p.point_count() < 2) return;
 
-    auto grid_point = [&](int i) {
-        return WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
-                          height_of(p[i], vertical_scale)};
-    };
     // The origin's height is the straight line through P(1) and P(2), in
     // grid-index steps.
-    drawing.move_pen(WorldPoint{0, height_of(2 * Wide(p[1]) - p[2], vertical_scale)});
-    for (int i = 1; i <= shown; ++i) drawing.draw_line(std::nullopt, grid_point(i), curve_colour);
+    const Stored start_height = height_of(2 * Wide(p[1]) - p[2], vertical_scale);
+    // Each point is worked out once, in the order the curve meets them, for
+    // both the curve and the marks.
+    std::vector<WorldPoint> points(static_cast<std::size_t>(shown));
+    for (int i = 1; i <= shown; ++i) {
+        points[static_cast<std::size_t>(i - 1)] =
+            WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)), height_of(p[i], vertical_scale)};
+    }
+    drawing.move_pen(WorldPoint{0, start_height});
+    for (const WorldPoint& point : points) drawing.draw_line(std::nullopt, point, curve_colour);
     // Radius 1/F world units: the same 3-pixel mark at every zoom factor.
     const Stored mark_radius = store(divide(1, zoom_factor));
-    for (int i = 1; i <= shown; ++i) drawing.draw_circle(grid_point(i), mark_radius, mark_colour);
+    for (const WorldPoint& point : points) drawing.draw_circle(point, mark_radius, mark_colour);
 }
 
 }  // namespace numerov

@@ -1,7 +1,9 @@
 #include "screen/drawing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
@@ -14,23 +16,90 @@ namespace {
 constexpr Wide last_column = ScreenModel::width_px - 1;  // 639: the window's pixel width
 constexpr Wide last_row = ScreenModel::height_px - 1;    // 199
 
-// Nearest integer, halves to even.
-Wide round_half_even(Wide value) {
-    const Wide below = std::floor(value);
-    const Wide fraction = value - below;  // exact: below has no more bits than value
-    if (fraction > 0.5L) return below + 1;
-    if (fraction < 0.5L) return below;
-    return std::fmod(below, Wide{2}) == 0 ? below : below + 1;
+// Nearest integer, halves to even, for |value| < 2^62: the sum with 1.5·2^63
+// lies where the extended format has no fraction bits, so the one rounding of
+// the addition (to nearest, ties to even, and 1.5·2^63 is even) is the
+// rounding of value itself; the subtraction is then exact.
+[[gnu::always_inline]] inline Wide round_half_even(Wide value) {
+    constexpr Wide shift = 0x1.8p63L;
+    const Wide sum = value + shift;
+    return sum - shift;
 }
 
-// A device coordinate: a signed 16-bit integer.
-int device_coordinate(Wide value) {
+// A whole number of small magnitude as an int. Through a double, which holds
+// it exactly: the direct conversion from the extended format switches the
+// FPU's rounding mode twice, which costs more than all the drawing around it.
+[[gnu::always_inline]] inline int whole_number(Wide value) { return static_cast<int>(static_cast<double>(value)); }
+
+[[noreturn, gnu::noinline, gnu::cold]] void pixel_overflow() { throw Fault(message::overflow); }
+
+// A device coordinate: a signed 16-bit integer. Values beyond +-65536 are
+// refused before rounding, so the rounding only meets small magnitudes.
+// Inline: every drawn point passes here twice.
+[[gnu::always_inline]] inline int device_coordinate(Wide value) {
+    if (!(value > -65536 && value < 65536)) pixel_overflow();
     const Wide rounded = round_half_even(value);
-    if (rounded < INT16_MIN || rounded > INT16_MAX) throw Fault(message::overflow);
-    return static_cast<int>(rounded);
+    if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
+    return whole_number(rounded);
+}
+
+std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The float's exponent field: 0 for zeros and subnormals, 255 for the rest
+// that are not normal numbers.
+int exponent_field(float value) { return static_cast<int>((bits_of(value) >> 23) & 0xFF); }
+
+bool normal_single(float value) {
+    const int field = exponent_field(value);
+    return field != 0 && field != 255;
+}
+
+// Bits from the leading one to the last one of a normal number's significand.
+int significant_bits(double value) {
+    const std::uint64_t mantissa = (std::bit_cast<std::uint64_t>(value) & ((std::uint64_t{1} << 52) - 1)) |
+                                   (std::uint64_t{1} << 52);
+    return 53 - std::countr_zero(mantissa);
+}
+
+int significant_bits(float value) {
+    const std::uint32_t mantissa = (bits_of(value) & ((std::uint32_t{1} << 23) - 1)) | (std::uint32_t{1} << 23);
+    return 24 - std::countr_zero(mantissa);
+}
+
+// (a - b)·s when a double holds the difference and the product exactly, as
+// the full-width evaluation then has them too; none otherwise. The difference
+// of two singles whose exponents lie at most 28 apart needs at most 53 bits;
+// a product is exact when its factors' significant bits fit in 53.
+[[gnu::always_inline]] inline bool exact_in_double(float a, float b, float s, double& product) {
+    if (!normal_single(s)) return false;
+    const bool difference_exact =
+        a == 0 || b == 0 ||
+        (normal_single(a) && normal_single(b) && std::abs(exponent_field(a) - exponent_field(b)) <= 28);
+    if (!difference_exact) return false;
+    const double difference = double{a} - double{b};
+    if (difference != 0 && significant_bits(difference) + significant_bits(s) > 53) return false;
+    product = difference * double{s};
+    return true;
 }
 
 }  // namespace
+
+// The pixel coordinate of (a - b)·s. Mostly the double has every bit of the
+// product and rounds it (halves to even, through 1.5·2^52 as above) far
+// faster than the extended format; otherwise the product is formed at full
+// width.
+int device_coordinate_of(Stored a, Stored b, Stored s) {
+    double product;
+    if (exact_in_double(a, b, s, product)) {
+        if (!(product > -65536 && product < 65536)) pixel_overflow();
+        constexpr double shift = 0x1.8p52;
+        const double sum = product + shift;
+        const double rounded = sum - shift;
+        if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
+        return static_cast<int>(rounded);
+    }
+    return device_coordinate((Wide(a) - b) * s);
+}
 
 Drawing& Drawing::operator=(const Drawing& other) {
     m_window = other.m_window;
@@ -56,6 +125,13 @@ void Drawing::set_pen(PixelPoint pixel, WorldPoint world) {
 WorldPoint Drawing::world_of(PixelPoint pixel) const {
     return {store(Wide(pixel.x) / m_window.sx + m_window.x1),
             store(Wide(m_window.y2) - Wide(pixel.y) / m_window.sy)};
+}
+
+std::uint8_t* Drawing::pixels() { return m_screen->m_pixels.data(); }
+
+void Drawing::changed() {
+    m_screen->m_cells_stale = true;
+    ++m_screen->m_generation;
 }
 
 void Drawing::reset_pen() {
@@ -84,11 +160,11 @@ void Drawing::set_world_window(Stored x1, Stored y1, Stored x2, Stored y2) {
 }
 
 PixelPoint Drawing::to_pixels(WorldPoint point) const {
-    if (!m_window.is_set) return {device_coordinate(point.x), device_coordinate(point.y)};
+    if (!m_window.is_set) return {device_coordinate_of(point.x, 0, 1), device_coordinate_of(point.y, 0, 1)};
     // The products are formed from the single operands at full width and
     // rounded only to the pixel.
-    return {device_coordinate((Wide(point.x) - m_window.x1) * m_window.sx),
-            device_coordinate((Wide(m_window.y2) - point.y) * m_window.sy)};
+    return {device_coordinate_of(point.x, m_window.x1, m_window.sx),
+            device_coordinate_of(m_window.y2, point.y, m_window.sy)};
 }
 
 std::optional<WorldPoint> Drawing::pen_world_position() const {
@@ -118,7 +194,9 @@ void Drawing::draw_line(std::optional<WorldPoint> start, WorldPoint end, std::op
 // closed form so that only the steps on the screen need be visited; the pixels
 // off the screen are skipped, and the visible ones are those of the whole line.
 void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
-    ScreenModel& screen = *m_screen;
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
+    std::uint8_t* const screen = pixels();
+    changed();
     if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
     const std::int64_t dx = to.x - from.x;  // >= 0
     const std::int64_t dy = to.y - from.y;
@@ -126,15 +204,32 @@ void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
     const std::int64_t ady = dy < 0 ? -dy : dy;
     auto light = [&](std::int64_t x, std::int64_t y) {
         if (ScreenModel::on_screen(static_cast<int>(x), static_cast<int>(y))) {
-            screen.set_pixel(static_cast<int>(x), static_cast<int>(y), colour);
+            screen[ScreenModel::index(static_cast<int>(x), static_cast<int>(y))] = ink;
+        }
+    };
+    // floor((4c·m + 3M) / 4M) for c = first ... last: one division for the
+    // first step, then the numerator grows by 4m < 4M per step and the
+    // quotient by at most one.
+    auto minor_steps = [](std::int64_t first, std::int64_t last, std::int64_t major, std::int64_t minor,
+                          auto&& visit) {
+        const std::int64_t denominator = 4 * major;
+        const std::int64_t numerator = 4 * first * minor + 3 * major;
+        std::int64_t quotient = numerator / denominator;
+        std::int64_t remainder = numerator % denominator;
+        for (std::int64_t c = first; c <= last; ++c) {
+            visit(c, quotient);
+            remainder += 4 * minor;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++quotient;
+            }
         }
     };
     if (dx > ady) {
         const std::int64_t first = std::max<std::int64_t>(0, -from.x);
         const std::int64_t last = std::min<std::int64_t>(dx, ScreenModel::width_px - 1 - from.x);
-        for (std::int64_t c = first; c <= last; ++c) {
-            light(from.x + c, from.y + step_y * ((4 * c * ady + 3 * dx) / (4 * dx)));
-        }
+        minor_steps(first, last, dx, ady,
+                    [&](std::int64_t c, std::int64_t q) { light(from.x + c, from.y + step_y * q); });
         return;
     }
     if (ady == 0) {
@@ -146,9 +241,7 @@ void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
                                           : std::max<std::int64_t>(0, from.y - (ScreenModel::height_px - 1));
     const std::int64_t last = step_y > 0 ? std::min<std::int64_t>(ady, ScreenModel::height_px - 1 - from.y)
                                          : std::min<std::int64_t>(ady, from.y);
-    for (std::int64_t c = first; c <= last; ++c) {
-        light(from.x + (4 * c * dx + 3 * ady) / (4 * ady), from.y + step_y * c);
-    }
+    minor_steps(first, last, ady, dx, [&](std::int64_t c, std::int64_t q) { light(from.x + q, from.y + step_y * c); });
 }
 
 void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> colour) {
@@ -157,16 +250,24 @@ void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> c
     set_pen(middle, centre);
     if (radius < 0) throw Fault(message::illegal_function_call);
     // Only the x scale sizes the circle; the vertical squeeze is s(t) below.
-    const Wide pixel_radius = round_half_even(m_window.is_set ? Wide(radius) * m_window.sx : Wide(radius));
+    const Wide scaled = m_window.is_set ? Wide(radius) * m_window.sx : Wide(radius);
+    if (scaled >= 32768) throw Fault(message::overflow);
+    const Wide pixel_radius = round_half_even(scaled);
     if (pixel_radius >= 32768) throw Fault(message::overflow);
-    const int ink = colour_or_foreground(colour);
-    ScreenModel& screen = *m_screen;
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour_or_foreground(colour));
+    std::uint8_t* const screen = pixels();
+    changed();
 
     // The vertical offset of a horizontal distance t: t·107/256, halves up.
     auto squeeze = [](int t) { return (107 * t + 128) / 256; };
+    // Every point lies within R columns and s(R) rows of the centre: a circle
+    // wholly on the screen needs no test per point.
+    const int r = whole_number(pixel_radius);
+    const bool inside = ScreenModel::on_screen(middle.x - r, middle.y - squeeze(r)) &&
+                        ScreenModel::on_screen(middle.x + r, middle.y + squeeze(r));
     auto light = [&](int dx, int dy) {
         const int x = middle.x + dx, y = middle.y + dy;
-        if (ScreenModel::on_screen(x, y)) screen.set_pixel(x, y, ink);
+        if (inside || ScreenModel::on_screen(x, y)) screen[ScreenModel::index(x, y)] = ink;
     };
     auto light_eight = [&](int u, int v) {
         const int su = squeeze(u), sv = squeeze(v);
@@ -179,7 +280,7 @@ void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> c
     };
     // The integer midpoint rule on one octant, mirrored eight ways.
     int u = 0;
-    int v = static_cast<int>(pixel_radius);
+    int v = r;
     int d = 1 - v;
     for (;;) {
         light_eight(u, v);

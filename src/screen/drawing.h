@@ -8,6 +8,7 @@
 // -32768 ... 32767 is an overflow, as for any whole number out of that range.
 // Every operation needs the graphics mode; without it it is an illegal
 // function call.
+#include <cstdint>
 #include <optional>
 
 #include "screen/world_window.h"
@@ -15,6 +16,11 @@
 namespace numerov {
 
 class ScreenModel;
+
+// round((a - b)·s), the product formed from the singles at full width and
+// rounded once, to the nearest whole number with halves to even; outside the
+// signed 16-bit range an overflow. The window mapping of each coordinate.
+int device_coordinate_of(Stored a, Stored b, Stored s);
 
 class Drawing {
 public:
@@ -71,6 +77,10 @@ private:
     // or none (worked back from the pixel when asked).
     void set_pen(PixelPoint pixel, WorldPoint world);
     WorldPoint world_of(PixelPoint pixel) const;
+    // The screen's pixels, written directly; each operation counts its
+    // changes once, with changed().
+    std::uint8_t* pixels();
+    void changed();
 
     ScreenModel* m_screen;
     WorldWindow m_window;

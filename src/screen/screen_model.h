@@ -50,7 +50,11 @@ public:
     const Pixels& pixels() const { return m_pixels; }
     // Sets one pixel; colour numbers above 15 are drawn as 15. Points off the
     // screen are the caller's to skip.
-    void set_pixel(int x, int y, int colour);
+    void set_pixel(int x, int y, int colour) {
+        m_pixels[static_cast<std::size_t>(index(x, y))] = pixel_colour(colour);
+        m_cells_stale = true;
+        ++m_generation;
+    }
     static bool on_screen(int x, int y) { return x >= 0 && x < width_px && y >= 0 && y < height_px; }
 
     // Every pixel to colour 0, cursor home, pen to the centre; the window stays.
@@ -76,11 +80,30 @@ public:
     // whether it has anything new to present.
     std::uint64_t generation() const { return m_generation; }
 
+    // The colour a pixel is given for a colour number: above 15 is 15.
+    static std::uint8_t pixel_colour(int colour) {
+        return static_cast<std::uint8_t>(colour < 0 ? 0 : colour > 15 ? 15 : colour);
+    }
+
 private:
+    // The drawing writes its many pixels directly and counts one change per
+    // operation: a count per pixel would cost more than the pixel.
+    friend class Drawing;
     static int index(int x, int y) { return y * width_px + x; }
     void scroll_text_area();
 
+    // What put_char last drew in each cell (1 << 16 | foreground << 8 | code),
+    // or 0 once anything else may have touched the cell: a character drawn
+    // again in the same colour over itself changes no pixel and is skipped,
+    // which spares the progress counter most of its digits.
+    void forget_cells();
+    std::uint32_t& cell_record(int row, int column) {
+        return m_cells[static_cast<std::size_t>((row - 1) * text_columns + (column - 1))];
+    }
+
     Pixels m_pixels{};
+    std::array<std::uint32_t, text_columns * text_rows> m_cells{};
+    bool m_cells_stale = false;  // some pixel changed since the records were made
     std::array<Rgb, 16> m_palette = standard_colours;
     int m_foreground = 1;
     TextCursor m_cursor;
