@@ -1,7 +1,8 @@
 // One calculation (seeds, inward integration, normalisation) per potential
 // kind and point count, reported per grid point; the same with the progress
 // counter drawn into a screen model; and a floor that does nothing but the
-// exponentials, divisions and square roots a calculation cannot avoid.
+// exponentials, divisions and square roots a calculation cannot avoid once
+// the grid is made.
 //   numerov_bench --benchmark_filter=Solver
 #include <benchmark/benchmark.h>
 
@@ -104,15 +105,17 @@ void Solver_CounterOnly(benchmark::State& state) {
     per_point(state, n);
 }
 
-// Per grid point a calculation needs: the exponential of the radius, those of
-// the potential (kind 2: two, kind 3: one), the one of the cell width; the
-// divisions of w1, w2, three by 12, P(i-1), the centrifugal term and the
-// potential (kind 3: also r/D and the screening fraction) and the one by the
-// root of S. The square roots (two seeds, one root of S) are per calculation.
+// Per grid point a calculation needs: the exponentials of the potential
+// (kind 1: none, kind 2: two, kind 3: one); the divisions of w1, w2, three by
+// 12, P(i-1), the centrifugal term and the potential (kind 3: also r/D and
+// the screening fraction) and the one by the root of S. The exponentials of
+// the radii and of the cell widths depend only on the index and h: the grid
+// keeps them for the whole run, so they are not part of a calculation. The
+// square roots (two seeds, one root of S) are per calculation.
 void Solver_Floor(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    const int exponentials = 2 + (kind == 2 ? 2 : kind == 3 ? 1 : 0);
+    const int exponentials = kind == 2 ? 2 : kind == 3 ? 1 : 0;
     const int divisions = 9 + (kind == 3 ? 2 : 0);
     Wide seed = 0.5L;
     for (auto _ : state) {

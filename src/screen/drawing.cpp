@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "core/fault.h"
 #include "screen/screen_model.h"
@@ -88,7 +89,9 @@ int significant_bits(float value) {
 // product and rounds it (halves to even, through 1.5·2^52 as above) far
 // faster than the extended format; otherwise the product is formed at full
 // width.
-int device_coordinate_of(Stored a, Stored b, Stored s) {
+namespace {
+
+[[gnu::always_inline]] inline int map_coordinate(Stored a, Stored b, Stored s) {
     double product;
     if (exact_in_double(a, b, s, product)) {
         if (!(product > -65536 && product < 65536)) pixel_overflow();
@@ -100,6 +103,10 @@ int device_coordinate_of(Stored a, Stored b, Stored s) {
     }
     return device_coordinate((Wide(a) - b) * s);
 }
+
+}  // namespace
+
+int device_coordinate_of(Stored a, Stored b, Stored s) { return map_coordinate(a, b, s); }
 
 Drawing& Drawing::operator=(const Drawing& other) {
     m_window = other.m_window;
@@ -160,11 +167,10 @@ void Drawing::set_world_window(Stored x1, Stored y1, Stored x2, Stored y2) {
 }
 
 PixelPoint Drawing::to_pixels(WorldPoint point) const {
-    if (!m_window.is_set) return {device_coordinate_of(point.x, 0, 1), device_coordinate_of(point.y, 0, 1)};
+    if (!m_window.is_set) return {map_coordinate(point.x, 0, 1), map_coordinate(point.y, 0, 1)};
     // The products are formed from the single operands at full width and
     // rounded only to the pixel.
-    return {device_coordinate_of(point.x, m_window.x1, m_window.sx),
-            device_coordinate_of(m_window.y2, point.y, m_window.sy)};
+    return {map_coordinate(point.x, m_window.x1, m_window.sx), map_coordinate(m_window.y2, point.y, m_window.sy)};
 }
 
 std::optional<WorldPoint> Drawing::pen_world_position() const {
@@ -258,27 +264,41 @@ void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> c
     std::uint8_t* const screen = pixels();
     changed();
 
-    // The vertical offset of a horizontal distance t: t·107/256, halves up.
-    auto squeeze = [](int t) { return (107 * t + 128) / 256; };
+    const int r = whole_number(pixel_radius);
+    const std::vector<PixelPoint>& offsets = circle_offsets(r);
     // Every point lies within R columns and s(R) rows of the centre: a circle
     // wholly on the screen needs no test per point.
-    const int r = whole_number(pixel_radius);
-    const bool inside = ScreenModel::on_screen(middle.x - r, middle.y - squeeze(r)) &&
-                        ScreenModel::on_screen(middle.x + r, middle.y + squeeze(r));
-    auto light = [&](int dx, int dy) {
-        const int x = middle.x + dx, y = middle.y + dy;
-        if (inside || ScreenModel::on_screen(x, y)) screen[ScreenModel::index(x, y)] = ink;
-    };
+    const int rows = offsets.back().y;  // s(R), kept last
+    if (ScreenModel::on_screen(middle.x - r, middle.y - rows) && ScreenModel::on_screen(middle.x + r, middle.y + rows)) {
+        std::uint8_t* const centre_pixel = screen + ScreenModel::index(middle.x, middle.y);
+        for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
+            centre_pixel[offsets[k].y * ScreenModel::width_px + offsets[k].x] = ink;
+        }
+        return;
+    }
+    for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
+        const int x = middle.x + offsets[k].x, y = middle.y + offsets[k].y;
+        if (ScreenModel::on_screen(x, y)) screen[ScreenModel::index(x, y)] = ink;
+    }
+}
+
+// The points of the integer midpoint rule on one octant, mirrored eight ways,
+// each once; the same for every circle of one pixel radius, so the last
+// radius's are kept (the plots draw hundreds of equal marks).
+const std::vector<PixelPoint>& Drawing::circle_offsets(int r) {
+    if (r == m_circle_radius) return m_circle_offsets;
+    // The vertical offset of a horizontal distance t: t·107/256, halves up.
+    auto squeeze = [](int t) { return (107 * t + 128) / 256; };
+    std::vector<PixelPoint> points;
     auto light_eight = [&](int u, int v) {
         const int su = squeeze(u), sv = squeeze(v);
         for (int sign_x : {-1, 1}) {
             for (int sign_y : {-1, 1}) {
-                light(sign_x * v, sign_y * su);
-                light(sign_x * u, sign_y * sv);
+                points.push_back({sign_x * v, sign_y * su});
+                points.push_back({sign_x * u, sign_y * sv});
             }
         }
     };
-    // The integer midpoint rule on one octant, mirrored eight ways.
     int u = 0;
     int v = r;
     int d = 1 - v;
@@ -292,6 +312,13 @@ void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> c
         d += 2 * u + 3;
         ++u;
     }
+    std::sort(points.begin(), points.end(),
+              [](PixelPoint a, PixelPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    points.push_back({0, squeeze(r)});  // the reach in rows, read by draw_circle
+    m_circle_offsets = std::move(points);
+    m_circle_radius = r;
+    return m_circle_offsets;
 }
 
 void Drawing::plot_point(WorldPoint point, std::optional<int> colour) {

@@ -10,6 +10,7 @@
 // function call.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "screen/world_window.h"
 
@@ -82,10 +83,16 @@ private:
     std::uint8_t* pixels();
     void changed();
 
+    const std::vector<PixelPoint>& circle_offsets(int pixel_radius);
+
     ScreenModel* m_screen;
     WorldWindow m_window;
     PixelPoint m_pen = screen_centre;
     std::optional<WorldPoint> m_pen_world;
+    // The lit points of the last circle's pixel radius around its centre,
+    // then one entry holding its reach in rows.
+    int m_circle_radius = -1;
+    std::vector<PixelPoint> m_circle_offsets;
 };
 
 }  // namespace numerov
