@@ -27,10 +27,11 @@ constexpr Wide last_row = ScreenModel::height_px - 1;    // 199
     return sum - shift;
 }
 
-// A whole number of small magnitude as an int. Through a double, which holds
-// it exactly: the direct conversion from the extended format switches the
-// FPU's rounding mode twice, which costs more than all the drawing around it.
-[[gnu::always_inline]] inline int whole_number(Wide value) { return static_cast<int>(static_cast<double>(value)); }
+// A whole number below 2^24 in magnitude as an int. Through the single,
+// which holds it exactly: the direct conversion from the extended format
+// switches the FPU's rounding mode twice, which costs more than all the
+// drawing around it.
+[[gnu::always_inline]] inline int whole_number(Wide value) { return static_cast<int>(store(value)); }
 
 [[noreturn, gnu::noinline, gnu::cold]] void pixel_overflow() { throw Fault(message::overflow); }
 
