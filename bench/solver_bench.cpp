@@ -1,7 +1,8 @@
 // One calculation (seeds, inward integration, normalisation) per potential
 // kind and point count, reported per grid point; the same with the progress
 // counter drawn into a screen model; and a floor that does nothing but the
-// exponentials, divisions and square roots a calculation cannot avoid.
+// exponentials, divisions and square roots a calculation cannot avoid once
+// the grid is made.
 //   numerov_bench --benchmark_filter=Solver
 #include <benchmark/benchmark.h>
 
@@ -10,37 +11,15 @@
 
 #include "output/screen_calculation_report.h"
 #include "output/screen_channel.h"
-#include "platform/console.h"
 #include "screen/screen_model.h"
+#include "silent_console.h"
 #include "solver/numerov.h"
 #include "support/calculation_inputs.h"
 
 namespace numerov {
 namespace {
 
-class NullReport final : public CalculationReport {
-public:
-    void integration_starts() override {}
-    void progress(int) override {}
-    void normalisation_starts() override {}
-};
-
-// A console that shows nothing: the cost measured is the screen model's.
-class SilentConsole final : public Console {
-public:
-    void text_printed(std::string_view) override {}
-    void line_end_printed() override {}
-    void answer_entered(std::string_view) override {}
-    void answer_broken_off(std::string_view) override {}
-    void let_events_run() override {}
-    Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
-    Key wait_to_go_on() override { return wait_key(); }
-    void failure_report_shown(const std::function<void()>&) override {}
-    std::optional<Key> poll_key() override { return std::nullopt; }
-    void discard_typed_ahead() override {}
-    void beep() override {}
-    void pause_briefly() override {}
-};
+using bench::SilentConsole;
 
 // Bound-state-like parameters that stay in range at every point count used.
 CalculationInput input_for(int kind, int point_count) {
@@ -72,7 +51,7 @@ void calculate(benchmark::State& state, CalculationReport& report) {
 }
 
 void Solver_Calculation(benchmark::State& state) {
-    NullReport report;
+    SilentCalculationReport report;
     calculate(state, report);
 }
 
@@ -100,15 +79,17 @@ void Solver_CounterOnly(benchmark::State& state) {
     per_point(state, n);
 }
 
-// Per grid point a calculation needs: the exponential of the radius, those of
-// the potential (kind 2: two, kind 3: one), the one of the cell width; the
-// divisions of w1, w2, three by 12, P(i-1), the centrifugal term and the
-// potential (kind 3: also r/D and the screening fraction) and the one by the
-// root of S. The square roots (two seeds, one root of S) are per calculation.
+// Per grid point a calculation needs: the exponentials of the potential
+// (kind 1: none, kind 2: two, kind 3: one); the divisions of w1, w2, three by
+// 12, P(i-1), the centrifugal term and the potential (kind 3: also r/D and
+// the screening fraction) and the one by the root of S. The exponentials of
+// the radii and of the cell widths depend only on the index and h: the grid
+// keeps them for the whole run, so they are not part of a calculation. The
+// square roots (two seeds, one root of S) are per calculation.
 void Solver_Floor(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    const int exponentials = 2 + (kind == 2 ? 2 : kind == 3 ? 1 : 0);
+    const int exponentials = kind == 2 ? 2 : kind == 3 ? 1 : 0;
     const int divisions = 9 + (kind == 3 ? 2 : 0);
     Wide seed = Wide(0.5f);
     for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include "plots/radial_plot.h"
 #include "results/results_file.h"
 #include "solver/numerov.h"
+#include "solver/potential_kinds.h"
 
 namespace numerov {
 
@@ -36,6 +37,8 @@ void ProgramFlow::start_screen() {
     screen.clear_screen();
     screen.open_graphics_screen();
     screen.set_colours(1, 7);
+    // "Numerov -paso" here and "Numerov-paso" in the results file: the
+    // difference is part of both formats.
     print_line("Solucion ecuaci\xA2n Schrodinger por m\x82todo de Numerov -paso variable");
     print_text(m_screen, "Velloran -- ");
     print_line(version_text);
@@ -61,25 +64,19 @@ void ProgramFlow::ask_point_count() {
 
 void ProgramFlow::ask_potential() {
     print_line("Elegir potencial central:");
-    print_line("1 -> Hidrogenoide Z/r");
-    print_line("2 -> de Orsenda");
-    print_line("3 -> de Green-Sellin-Zachor");
+    for (const PotentialKindDescription& kind : potential_kinds()) print_line(kind.menu_line);
     m_input.kind = potential_kind_of(m_dialogue.ask_number("", Form::QuestionMark));
     m_input.nuclear_charge = m_dialogue.ask_number("carga nuclear=", Form::Plain);
-    if (m_input.kind == PotentialKind::Orsenda) {
-        m_input.param_A = m_dialogue.ask_number("parametro A del potencial=", Form::Plain);
-        m_input.param_a1 = m_dialogue.ask_number("parametro a1 del potencial=", Form::Plain);
-        m_input.param_a2 = m_dialogue.ask_number("parametro a2 del potencial=", Form::Plain);
-    } else if (m_input.kind == PotentialKind::GreenSellinZachor) {
-        m_input.param_H = m_dialogue.ask_number("parametro H del potencial=", Form::Plain);
-        m_input.param_D = m_dialogue.ask_number("parametro D del potencial=", Form::Plain);
-        m_input.electron_count = m_dialogue.ask_number("Num electrones en el atomo N=", Form::Plain);
+    if (const PotentialKindDescription* kind = description_of(m_input.kind)) {
+        for (const PotentialParameter& parameter : kind->parameters) {
+            m_input.*parameter.field = m_dialogue.ask_number(parameter.question, Form::Plain);
+        }
     }
 }
 
 bool ProgramFlow::calculate() {
     m_input.max_radius = m_dialogue.ask_number("Radio maximo de calculo=", Form::Plain);
-    m_grid = make_radial_grid(m_input.point_count, m_input.max_radius);
+    m_grid = make_radial_grid(m_input.point_count, m_input.max_radius, m_grid);
     if (!compute_seeds(m_input, m_grid, m_wave)) {
         print_line("radio maximo demasiado grande");
         return false;

@@ -27,12 +27,12 @@ std::string energy_text(Stored e) {
     return text;
 }
 
-int sign_of(Wide v) { return (v > 0) - (v < 0); }
+int sign_of(SearchReal v) { return (v > 0) - (v < 0); }
 
 // The lowest trial energy below 0 is about the binding that still fits in
 // the grid, 1/(2 Rmax^2); the ladder doubles it from there.
 constexpr int ladder_limit = 200;
-constexpr Wide ladder_ratio = 2;
+constexpr SearchReal ladder_ratio = 2;
 
 class Search {
 public:
@@ -81,7 +81,7 @@ const Trial& closer(const Trial& a, const Trial& b, int nodes) {
 // towards the origin flips sign from point to point: those sign changes
 // belong to the grid, not to the state.
 int first_resolved_point(const CalculationInput& input) {
-    const Wide l = input.angular_momentum;
+    const SearchReal l = input.angular_momentum;
     return static_cast<int>(std::floor(std::sqrt(l * (l + 1) / 12))) + 1;
 }
 
@@ -114,7 +114,7 @@ Trial run_trial(const CalculationInput& input, const RadialGrid& grid, WaveFunct
     }
     trial.nodes = sign_changes(p, 1);
     trial.resolved_nodes = sign_changes(p, first_resolved_point(input));
-    trial.origin_value = Wide(2) * p[1] - p[2];
+    trial.origin_value = SearchReal(2) * p[1] - p[2];
     return trial;
 }
 
@@ -139,8 +139,8 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
     }
     // Each rung doubles the depth; where the seeds vanish (Rmax too large for
     // that energy) the rungs halve the gap to the last good one instead.
-    const Wide step = Wide(0.5) / (Wide(input.max_radius) * input.max_radius);
-    Wide shallow = 0, depth = step, too_deep = 0;
+    const SearchReal step = SearchReal(0.5) / (SearchReal(input.max_radius) * input.max_radius);
+    SearchReal shallow = 0, depth = step, too_deep = 0;
     Trial lower;
     for (int rung = 0;; ++rung) {
         if (rung == ladder_limit || !std::isfinite(static_cast<Stored>(-depth))) {
@@ -169,7 +169,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
     // Narrow the bracket until its ends have exactly k and k + 1 nodes, then
     // until they are neighbours with 2 P(1) - P(2) of opposite signs.
     auto midpoint = [](const Trial& a, const Trial& b) {
-        return static_cast<Stored>((Wide(a.energy) + b.energy) / 2);
+        return static_cast<Stored>((SearchReal(a.energy) + b.energy) / 2);
     };
     while (lower.resolved_nodes != k || upper.resolved_nodes != k + 1) {
         const Stored mid = midpoint(lower, upper);

@@ -14,6 +14,11 @@
 
 namespace numerov {
 
+// The search's own reckoning (brackets, midpoints, the ladder of trial
+// energies): not one of the program's formulas, so plain long double, also
+// where the program's Wide is the software form.
+using SearchReal = long double;
+
 // One calculation at the input's energy, as the dialogue runs it.
 struct Trial {
     Stored energy = 0;
@@ -28,7 +33,7 @@ struct Trial {
     // term (first_resolved_point): what the search counts.
     int resolved_nodes = 0;
     // 2 P(1) - P(2) of the normalised function: where the plot starts.
-    Wide origin_value = 0;
+    SearchReal origin_value = 0;
     SolutionSummary summary;
 
     bool computed() const { return !seeds_vanish && !fault; }

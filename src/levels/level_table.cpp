@@ -38,7 +38,7 @@ Row row_of(const Level& level, const CalculationInput& input, std::string (*numb
     if (input.kind == PotentialKind::Hydrogenic) {
         const Stored exact = hydrogenic_energy(input.nuclear_charge, level.n);
         row.exact = number(exact);
-        row.difference = number(static_cast<Stored>(Wide(t.energy) - exact));
+        row.difference = number(static_cast<Stored>(SearchReal(t.energy) - exact));
     }
     return row;
 }
@@ -46,7 +46,7 @@ Row row_of(const Level& level, const CalculationInput& input, std::string (*numb
 }  // namespace
 
 Stored hydrogenic_energy(Stored nuclear_charge, int n) {
-    return static_cast<Stored>(-(Wide(nuclear_charge) * nuclear_charge) / (2 * Wide(n) * n));
+    return static_cast<Stored>(-(SearchReal(nuclear_charge) * nuclear_charge) / (2 * SearchReal(n) * n));
 }
 
 std::string round_trip_text(Stored value) {

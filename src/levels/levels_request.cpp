@@ -36,7 +36,7 @@ std::optional<int> point_count(std::string_view text) {
     const auto value = number(text);
     if (!value || *value < 0) return std::nullopt;
     const Stored answer = *value == 0 ? Stored(400) : *value;
-    const Wide derived = std::floor(Wide(answer) / 2) * 2 + 1;
+    const Wide derived = wide_floor(Wide(answer) / 2) * 2 + 1;  // as the dialogue derives N
     if (derived < 3 || derived > WaveFunction::max_point_count) return std::nullopt;
     return static_cast<int>(derived);
 }

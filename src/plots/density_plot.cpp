@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "plots/tick_marks.h"
-#include "screen/drawing.h"
+#include "screen/screen_model.h"
 
 namespace numerov {
 namespace {
@@ -19,11 +19,12 @@ constexpr Stored tick_bottom = 0;
 
 void draw_density_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFunction& p,
                        const SolutionSummary& summary, Stored max_radius) {
-    set_world_window(screen, 0, 0, window_width, window_height);
+    Drawing& drawing = screen.drawing();
+    drawing.set_world_window(0, 0, window_width, window_height);
     const Stored vertical_scale = store(Wide(summary.peak_value) * summary.peak_value);
 
-    draw_line(screen, WorldPoint{0, axis_height}, WorldPoint{window_width, axis_height});
-    draw_line(screen, WorldPoint{0, 0}, WorldPoint{0, window_height});
+    drawing.draw_line(WorldPoint{0, axis_height}, WorldPoint{window_width, axis_height});
+    drawing.draw_line(WorldPoint{0, 0}, WorldPoint{0, window_height});
     draw_tick_marks(screen, max_radius, max_radius, tick_top, tick_bottom);
 
     // A normalised solution has a positive peak; without one the density has
@@ -32,7 +33,7 @@ void draw_density_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFu
         const int last = std::min(grid.point_count, p.point_count());
         for (int i = 1; i <= last; ++i) {
             const Wide density = Wide(p[i]) * p[i];
-            plot_point(screen, WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
+            drawing.plot_point(WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
                                           store(axis_height + divide(density_span * density, vertical_scale))});
         }
     }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "plots/tick_marks.h"
-#include "screen/drawing.h"
+#include "screen/screen_model.h"
 
 namespace numerov {
 namespace {
@@ -35,13 +36,14 @@ int last_shown_index(const RadialGrid& grid, const WaveFunction& p, Stored max_r
 void draw_radial_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFunction& p,
                       Stored max_radius, Stored zoom_factor) {
     const Stored right = store(divide(255, zoom_factor));
-    set_world_window(screen, 0, 0, right, window_height);
+    Drawing& drawing = screen.drawing();
+    drawing.set_world_window(0, 0, right, window_height);
     const int shown = last_shown_index(grid, p, max_radius, zoom_factor);
     Stored vertical_scale = 0;
     for (int i = 1; i <= shown; ++i) vertical_scale = std::max(vertical_scale, std::fabs(p[i]));
 
-    draw_line(screen, WorldPoint{0, axis_height}, WorldPoint{right, axis_height});
-    draw_line(screen, WorldPoint{0, 0}, WorldPoint{0, window_height});
+    drawing.draw_line(WorldPoint{0, axis_height}, WorldPoint{right, axis_height});
+    drawing.draw_line(WorldPoint{0, 0}, WorldPoint{0, window_height});
     draw_tick_marks(screen, store(divide(max_radius, zoom_factor)), max_radius, tick_top, tick_bottom);
 
     // No grid point in the window, or nothing but zeros: the vertical scale
@@ -49,17 +51,21 @@ void draw_radial_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFun
     // needs P(2), which a point count of at least 3 always provides.
     if (shown < 1 || vertical_scale == 0 || p.point_count() < 2) return;
 
-    auto grid_point = [&](int i) {
-        return WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
-                          height_of(p[i], vertical_scale)};
-    };
     // The origin's height is the straight line through P(1) and P(2), in
     // grid-index steps.
-    move_pen(screen, WorldPoint{0, height_of(2 * Wide(p[1]) - p[2], vertical_scale)});
-    for (int i = 1; i <= shown; ++i) draw_line(screen, std::nullopt, grid_point(i), curve_colour);
+    const Stored start_height = height_of(2 * Wide(p[1]) - p[2], vertical_scale);
+    // Each point is worked out once, in the order the curve meets them, for
+    // both the curve and the marks.
+    std::vector<WorldPoint> points(static_cast<std::size_t>(shown));
+    for (int i = 1; i <= shown; ++i) {
+        points[static_cast<std::size_t>(i - 1)] =
+            WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)), height_of(p[i], vertical_scale)};
+    }
+    drawing.move_pen(WorldPoint{0, start_height});
+    for (const WorldPoint& point : points) drawing.draw_line(std::nullopt, point, curve_colour);
     // Radius 1/F world units: the same 3-pixel mark at every zoom factor.
     const Stored mark_radius = store(divide(1, zoom_factor));
-    for (int i = 1; i <= shown; ++i) draw_circle(screen, grid_point(i), mark_radius, mark_colour);
+    for (const WorldPoint& point : points) drawing.draw_circle(point, mark_radius, mark_colour);
 }
 
 }  // namespace numerov

@@ -5,6 +5,7 @@
 #include "text/date_time_text.h"
 #include "output/printing.h"
 #include "core/version.h"
+#include "solver/potential_kinds.h"
 
 namespace numerov {
 
@@ -15,43 +16,6 @@ void parameter_line(OutputChannel& file, std::string_view text, Stored value) {
     print_text(file, text);
     print_number(file, value);
     end_line(file);
-}
-
-void potential_lines(OutputChannel& file, const CalculationInput& input) {
-    switch (input.kind) {
-    case PotentialKind::Hydrogenic:
-        print_text(file, "Potencial Hidrogenoide Z/r");
-        end_line(file);
-        return;
-    case PotentialKind::Orsenda:
-        print_text(file, "Potencial de Orsenda");
-        end_line(file);
-        return;
-    case PotentialKind::GreenSellinZachor:
-        print_text(file, "Potencial de Green-Sellin-Zachor");
-        end_line(file);
-        return;
-    case PotentialKind::None:
-        return;
-    }
-}
-
-void parameter_lines(OutputChannel& file, const CalculationInput& input) {
-    switch (input.kind) {
-    case PotentialKind::Orsenda:
-        parameter_line(file, " Parametro A del potencial=", input.param_A);
-        parameter_line(file, " Parametro a1 del potencial=", input.param_a1);
-        parameter_line(file, " Parametro a2 del potencial=", input.param_a2);
-        return;
-    case PotentialKind::GreenSellinZachor:
-        parameter_line(file, " Parametro H del potencial=", input.param_H);
-        parameter_line(file, " Parametro D del potencial=", input.param_D);
-        parameter_line(file, " Numero de electrones en el atomo N=", input.electron_count);
-        return;
-    case PotentialKind::Hydrogenic:
-    case PotentialKind::None:
-        return;
-    }
 }
 
 }  // namespace
@@ -69,10 +33,16 @@ void write_results_file(OutputChannel& file, Clock& clock, const CalculationInpu
     print_text(file, version_text);
     end_line(file);
 
+    // "Numerov-paso" here and "Numerov -paso" in the banner: the difference
+    // is part of both formats.
     print_text(file, "Solucion ecuaci\xA2n Schrodinger por m\x82todo de Numerov-paso variable");
     end_line(file);
 
-    potential_lines(file, input);
+    const PotentialKindDescription* kind = description_of(input.kind);
+    if (kind) {
+        print_text(file, kind->file_title);
+        end_line(file);
+    }
 
     print_text(file, "Carga nuclear Z=");
     print_number(file, input.nuclear_charge);
@@ -82,7 +52,11 @@ void write_results_file(OutputChannel& file, Clock& clock, const CalculationInpu
     print_text(file, " (todos valores en u.a.)");
     end_line(file);
 
-    parameter_lines(file, input);
+    if (kind) {
+        for (const PotentialParameter& parameter : kind->parameters) {
+            parameter_line(file, parameter.file_label, input.*parameter.field);
+        }
+    }
 
     print_text(file, "Energia E=");
     print_number(file, input.energy);

@@ -1,11 +1,15 @@
 #include "screen/drawing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "core/fault.h"
+#include "screen/screen_model.h"
 
 namespace numerov {
 namespace {
@@ -13,89 +17,180 @@ namespace {
 constexpr Wide last_column = ScreenModel::width_px - 1;  // 639: the window's pixel width
 constexpr Wide last_row = ScreenModel::height_px - 1;    // 199
 
-void require_graphics(const ScreenModel& screen) {
-    if (!screen.graphics_active()) throw Fault(message::illegal_function_call);
+// Nearest integer, halves to even, for |value| < 2^62: the sum with 1.5·2^63
+// lies where the extended format has no fraction bits, so the one rounding of
+// the addition (to nearest, ties to even, and 1.5·2^63 is even) is the
+// rounding of value itself; the subtraction is then exact.
+[[gnu::always_inline]] inline Wide round_half_even(Wide value) {
+    const Wide shift = Wide(0x1.8p63f);  // exactly 1.5·2^63
+    const Wide sum = value + shift;
+    return sum - shift;
 }
 
-// Nearest integer, halves to even.
-Wide round_half_even(Wide value) {
-    const Wide below = wide_floor(value);
-    const Wide fraction = value - below;  // exact: below has no more bits than value
-    if (fraction > Wide(0.5f)) return below + 1;
-    if (fraction < Wide(0.5f)) return below;
-    return wide_fmod(below, Wide{2}) == 0 ? below : below + 1;
-}
+// A whole number below 2^24 in magnitude as an int. Through the single,
+// which holds it exactly: the direct conversion from the extended format
+// switches the FPU's rounding mode twice, which costs more than all the
+// drawing around it.
+[[gnu::always_inline]] inline int whole_number(Wide value) { return static_cast<int>(store(value)); }
 
-// A device coordinate: a signed 16-bit integer.
-int device_coordinate(Wide value) {
+[[noreturn, gnu::noinline, gnu::cold]] void pixel_overflow() { throw Fault(message::overflow); }
+
+// A device coordinate: a signed 16-bit integer. Values beyond +-65536 are
+// refused before rounding, so the rounding only meets small magnitudes.
+// Inline: every drawn point passes here twice.
+[[gnu::always_inline]] inline int device_coordinate(Wide value) {
+    if (!(value > -65536 && value < 65536)) pixel_overflow();
     const Wide rounded = round_half_even(value);
-    if (rounded < INT16_MIN || rounded > INT16_MAX) throw Fault(message::overflow);
-    return static_cast<int>(rounded);
+    if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
+    return whole_number(rounded);
 }
 
-int colour_or_foreground(const ScreenModel& screen, std::optional<int> colour) {
-    return colour.value_or(screen.foreground_colour());
+std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The float's exponent field: 0 for zeros and subnormals, 255 for the rest
+// that are not normal numbers.
+int exponent_field(float value) { return static_cast<int>((bits_of(value) >> 23) & 0xFF); }
+
+bool normal_single(float value) {
+    const int field = exponent_field(value);
+    return field != 0 && field != 255;
 }
 
-void set_pen(ScreenModel& screen, PixelPoint pixel, WorldPoint world) {
-    DrawingState& state = screen.drawing();
-    state.pen = pixel;
-    state.pen_world = state.window.is_set ? std::optional(world) : std::nullopt;
+// Bits from the leading one to the last one of a normal number's significand.
+int significant_bits(double value) {
+    const std::uint64_t mantissa = (std::bit_cast<std::uint64_t>(value) & ((std::uint64_t{1} << 52) - 1)) |
+                                   (std::uint64_t{1} << 52);
+    return 53 - std::countr_zero(mantissa);
 }
 
-// A world point for a pixel through the window: the inverse of the mapping.
-WorldPoint world_of(const WorldWindow& window, PixelPoint pixel) {
-    return {store(Wide(pixel.x) / window.sx + window.x1),
-            store(Wide(window.y2) - Wide(pixel.y) / window.sy)};
+int significant_bits(float value) {
+    const std::uint32_t mantissa = (bits_of(value) & ((std::uint32_t{1} << 23) - 1)) | (std::uint32_t{1} << 23);
+    return 24 - std::countr_zero(mantissa);
+}
+
+// (a - b)·s when a double holds the difference and the product exactly, as
+// the full-width evaluation then has them too; none otherwise. The difference
+// of two singles whose exponents lie at most 28 apart needs at most 53 bits;
+// a product is exact when its factors' significant bits fit in 53.
+[[gnu::always_inline]] inline bool exact_in_double(float a, float b, float s, double& product) {
+    if (!normal_single(s)) return false;
+    const bool difference_exact =
+        a == 0 || b == 0 ||
+        (normal_single(a) && normal_single(b) && std::abs(exponent_field(a) - exponent_field(b)) <= 28);
+    if (!difference_exact) return false;
+    const double difference = double{a} - double{b};
+    if (difference != 0 && significant_bits(difference) + significant_bits(s) > 53) return false;
+    product = difference * double{s};
+    return true;
 }
 
 }  // namespace
 
-void set_world_window(ScreenModel& screen, Stored x1, Stored y1, Stored x2, Stored y2) {
-    require_graphics(screen);
+// The pixel coordinate of (a - b)·s. Mostly the double has every bit of the
+// product and rounds it (halves to even, through 1.5·2^52 as above) far
+// faster than the extended format; otherwise the product is formed at full
+// width.
+namespace {
+
+[[gnu::always_inline]] inline int map_coordinate(Stored a, Stored b, Stored s) {
+    double product;
+    if (exact_in_double(a, b, s, product)) {
+        if (!(product > -65536 && product < 65536)) pixel_overflow();
+        constexpr double shift = 0x1.8p52;
+        const double sum = product + shift;
+        const double rounded = sum - shift;
+        if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
+        return static_cast<int>(rounded);
+    }
+    return device_coordinate((Wide(a) - b) * s);
+}
+
+}  // namespace
+
+int device_coordinate_of(Stored a, Stored b, Stored s) { return map_coordinate(a, b, s); }
+
+Drawing& Drawing::operator=(const Drawing& other) {
+    m_window = other.m_window;
+    m_pen = other.m_pen;
+    m_pen_world = other.m_pen_world;
+    return *this;
+}
+
+void Drawing::require_graphics() const {
+    if (!m_screen->graphics_active()) throw Fault(message::illegal_function_call);
+}
+
+int Drawing::colour_or_foreground(std::optional<int> colour) const {
+    return colour.value_or(m_screen->foreground_colour());
+}
+
+void Drawing::set_pen(PixelPoint pixel, WorldPoint world) {
+    m_pen = pixel;
+    m_pen_world = m_window.is_set ? std::optional(world) : std::nullopt;
+}
+
+// A world point for a pixel through the window: the inverse of the mapping.
+WorldPoint Drawing::world_of(PixelPoint pixel) const {
+    return {store(Wide(pixel.x) / m_window.sx + m_window.x1),
+            store(Wide(m_window.y2) - Wide(pixel.y) / m_window.sy)};
+}
+
+std::uint8_t* Drawing::pixels() { return m_screen->m_pixels.data(); }
+
+void Drawing::changed() {
+    m_screen->m_cells_stale = true;
+    ++m_screen->m_generation;
+}
+
+void Drawing::reset_pen() {
+    m_pen = screen_centre;
+    m_pen_world.reset();
+}
+
+void Drawing::reset() {
+    m_window = WorldWindow{};
+    reset_pen();
+}
+
+void Drawing::set_world_window(Stored x1, Stored y1, Stored x2, Stored y2) {
+    require_graphics();
     if (x1 == x2 || y1 == y2) throw Fault(message::illegal_function_call);
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    DrawingState& state = screen.drawing();
-    WorldWindow& window = state.window;
-    window.is_set = true;
-    window.x1 = x1;
-    window.y1 = y1;
-    window.x2 = x2;
-    window.y2 = y2;
-    window.sx = store(last_column / (Wide(x2) - x1));
-    window.sy = store(last_row / (Wide(y2) - y1));
-    state.pen_world = world_of(window, state.pen);
+    m_window.is_set = true;
+    m_window.x1 = x1;
+    m_window.y1 = y1;
+    m_window.x2 = x2;
+    m_window.y2 = y2;
+    m_window.sx = store(last_column / (Wide(x2) - x1));
+    m_window.sy = store(last_row / (Wide(y2) - y1));
+    m_pen_world = world_of(m_pen);
 }
 
-PixelPoint to_pixels(const ScreenModel& screen, WorldPoint point) {
-    const WorldWindow& window = screen.drawing().window;
-    if (!window.is_set) return {device_coordinate(point.x), device_coordinate(point.y)};
+PixelPoint Drawing::to_pixels(WorldPoint point) const {
+    if (!m_window.is_set) return {map_coordinate(point.x, 0, 1), map_coordinate(point.y, 0, 1)};
     // The products are formed from the single operands at full width and
     // rounded only to the pixel.
-    return {device_coordinate((Wide(point.x) - window.x1) * window.sx),
-            device_coordinate((Wide(window.y2) - point.y) * window.sy)};
+    return {map_coordinate(point.x, m_window.x1, m_window.sx), map_coordinate(m_window.y2, point.y, m_window.sy)};
 }
 
-std::optional<WorldPoint> pen_world_position(const ScreenModel& screen) {
-    const DrawingState& state = screen.drawing();
-    if (!state.window.is_set) return std::nullopt;
-    return state.pen_world.value_or(world_of(state.window, state.pen));
+std::optional<WorldPoint> Drawing::pen_world_position() const {
+    if (!m_window.is_set) return std::nullopt;
+    return m_pen_world.value_or(world_of(m_pen));
 }
 
-void move_pen(ScreenModel& screen, WorldPoint point) {
-    require_graphics(screen);
-    set_pen(screen, to_pixels(screen, point), point);
+void Drawing::move_pen(WorldPoint point) {
+    require_graphics();
+    set_pen(to_pixels(point), point);
 }
 
-void draw_line(ScreenModel& screen, std::optional<WorldPoint> start, WorldPoint end,
-               std::optional<int> colour) {
-    require_graphics(screen);
-    if (start) move_pen(screen, *start);
-    const PixelPoint from = screen.drawing().pen;
-    const PixelPoint to = to_pixels(screen, end);
-    set_pen(screen, to, end);
-    trace_line(screen, from, to, colour_or_foreground(screen, colour));
+void Drawing::draw_line(std::optional<WorldPoint> start, WorldPoint end, std::optional<int> colour) {
+    require_graphics();
+    if (start) move_pen(*start);
+    const PixelPoint from = m_pen;
+    const PixelPoint to = to_pixels(end);
+    set_pen(to, end);
+    trace_line(from, to, colour_or_foreground(colour));
 }
 
 // The line is traced from its left end along its major axis, one pixel per
@@ -105,7 +200,10 @@ void draw_line(ScreenModel& screen, std::optional<WorldPoint> start, WorldPoint 
 // e = 4m - M, step when e >= 0 (then e += 4(m - M), else e += 4m), written in
 // closed form so that only the steps on the screen need be visited; the pixels
 // off the screen are skipped, and the visible ones are those of the whole line.
-void trace_line(ScreenModel& screen, PixelPoint from, PixelPoint to, int colour) {
+void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
+    std::uint8_t* const screen = pixels();
+    changed();
     if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
     const std::int64_t dx = to.x - from.x;  // >= 0
     const std::int64_t dy = to.y - from.y;
@@ -113,15 +211,32 @@ void trace_line(ScreenModel& screen, PixelPoint from, PixelPoint to, int colour)
     const std::int64_t ady = dy < 0 ? -dy : dy;
     auto light = [&](std::int64_t x, std::int64_t y) {
         if (ScreenModel::on_screen(static_cast<int>(x), static_cast<int>(y))) {
-            screen.set_pixel(static_cast<int>(x), static_cast<int>(y), colour);
+            screen[ScreenModel::index(static_cast<int>(x), static_cast<int>(y))] = ink;
+        }
+    };
+    // floor((4c·m + 3M) / 4M) for c = first ... last: one division for the
+    // first step, then the numerator grows by 4m < 4M per step and the
+    // quotient by at most one.
+    auto minor_steps = [](std::int64_t first, std::int64_t last, std::int64_t major, std::int64_t minor,
+                          auto&& visit) {
+        const std::int64_t denominator = 4 * major;
+        const std::int64_t numerator = 4 * first * minor + 3 * major;
+        std::int64_t quotient = numerator / denominator;
+        std::int64_t remainder = numerator % denominator;
+        for (std::int64_t c = first; c <= last; ++c) {
+            visit(c, quotient);
+            remainder += 4 * minor;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++quotient;
+            }
         }
     };
     if (dx > ady) {
         const std::int64_t first = std::max<std::int64_t>(0, -from.x);
         const std::int64_t last = std::min<std::int64_t>(dx, ScreenModel::width_px - 1 - from.x);
-        for (std::int64_t c = first; c <= last; ++c) {
-            light(from.x + c, from.y + step_y * ((4 * c * ady + 3 * dx) / (4 * dx)));
-        }
+        minor_steps(first, last, dx, ady,
+                    [&](std::int64_t c, std::int64_t q) { light(from.x + c, from.y + step_y * q); });
         return;
     }
     if (ady == 0) {
@@ -133,40 +248,60 @@ void trace_line(ScreenModel& screen, PixelPoint from, PixelPoint to, int colour)
                                           : std::max<std::int64_t>(0, from.y - (ScreenModel::height_px - 1));
     const std::int64_t last = step_y > 0 ? std::min<std::int64_t>(ady, ScreenModel::height_px - 1 - from.y)
                                          : std::min<std::int64_t>(ady, from.y);
-    for (std::int64_t c = first; c <= last; ++c) {
-        light(from.x + (4 * c * dx + 3 * ady) / (4 * ady), from.y + step_y * c);
+    minor_steps(first, last, ady, dx, [&](std::int64_t c, std::int64_t q) { light(from.x + q, from.y + step_y * c); });
+}
+
+void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> colour) {
+    require_graphics();
+    const PixelPoint middle = to_pixels(centre);
+    set_pen(middle, centre);
+    if (radius < 0) throw Fault(message::illegal_function_call);
+    // Only the x scale sizes the circle; the vertical squeeze is s(t) below.
+    const Wide scaled = m_window.is_set ? Wide(radius) * m_window.sx : Wide(radius);
+    if (scaled >= 32768) throw Fault(message::overflow);
+    const Wide pixel_radius = round_half_even(scaled);
+    if (pixel_radius >= 32768) throw Fault(message::overflow);
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour_or_foreground(colour));
+    std::uint8_t* const screen = pixels();
+    changed();
+
+    const int r = whole_number(pixel_radius);
+    const std::vector<PixelPoint>& offsets = circle_offsets(r);
+    // Every point lies within R columns and s(R) rows of the centre: a circle
+    // wholly on the screen needs no test per point.
+    const int rows = offsets.back().y;  // s(R), kept last
+    if (ScreenModel::on_screen(middle.x - r, middle.y - rows) && ScreenModel::on_screen(middle.x + r, middle.y + rows)) {
+        std::uint8_t* const centre_pixel = screen + ScreenModel::index(middle.x, middle.y);
+        for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
+            centre_pixel[offsets[k].y * ScreenModel::width_px + offsets[k].x] = ink;
+        }
+        return;
+    }
+    for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
+        const int x = middle.x + offsets[k].x, y = middle.y + offsets[k].y;
+        if (ScreenModel::on_screen(x, y)) screen[ScreenModel::index(x, y)] = ink;
     }
 }
 
-void draw_circle(ScreenModel& screen, WorldPoint centre, Stored radius, std::optional<int> colour) {
-    require_graphics(screen);
-    const PixelPoint middle = to_pixels(screen, centre);
-    set_pen(screen, middle, centre);
-    if (radius < 0) throw Fault(message::illegal_function_call);
-    // Only the x scale sizes the circle; the vertical squeeze is s(t) below.
-    const WorldWindow& window = screen.drawing().window;
-    const Wide pixel_radius = round_half_even(window.is_set ? Wide(radius) * window.sx : Wide(radius));
-    if (pixel_radius >= 32768) throw Fault(message::overflow);
-    const int ink = colour_or_foreground(screen, colour);
-
+// The points of the integer midpoint rule on one octant, mirrored eight ways,
+// each once; the same for every circle of one pixel radius, so the last
+// radius's are kept (the plots draw hundreds of equal marks).
+const std::vector<PixelPoint>& Drawing::circle_offsets(int r) {
+    if (r == m_circle_radius) return m_circle_offsets;
     // The vertical offset of a horizontal distance t: t·107/256, halves up.
     auto squeeze = [](int t) { return (107 * t + 128) / 256; };
-    auto light = [&](int dx, int dy) {
-        const int x = middle.x + dx, y = middle.y + dy;
-        if (ScreenModel::on_screen(x, y)) screen.set_pixel(x, y, ink);
-    };
+    std::vector<PixelPoint> points;
     auto light_eight = [&](int u, int v) {
         const int su = squeeze(u), sv = squeeze(v);
         for (int sign_x : {-1, 1}) {
             for (int sign_y : {-1, 1}) {
-                light(sign_x * v, sign_y * su);
-                light(sign_x * u, sign_y * sv);
+                points.push_back({sign_x * v, sign_y * su});
+                points.push_back({sign_x * u, sign_y * sv});
             }
         }
     };
-    // The integer midpoint rule on one octant, mirrored eight ways.
     int u = 0;
-    int v = static_cast<int>(pixel_radius);
+    int v = r;
     int d = 1 - v;
     for (;;) {
         light_eight(u, v);
@@ -178,14 +313,21 @@ void draw_circle(ScreenModel& screen, WorldPoint centre, Stored radius, std::opt
         d += 2 * u + 3;
         ++u;
     }
+    std::sort(points.begin(), points.end(),
+              [](PixelPoint a, PixelPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    points.push_back({0, squeeze(r)});  // the reach in rows, read by draw_circle
+    m_circle_offsets = std::move(points);
+    m_circle_radius = r;
+    return m_circle_offsets;
 }
 
-void plot_point(ScreenModel& screen, WorldPoint point, std::optional<int> colour) {
-    require_graphics(screen);
-    const PixelPoint pixel = to_pixels(screen, point);
-    set_pen(screen, pixel, point);
+void Drawing::plot_point(WorldPoint point, std::optional<int> colour) {
+    require_graphics();
+    const PixelPoint pixel = to_pixels(point);
+    set_pen(pixel, point);
     if (ScreenModel::on_screen(pixel.x, pixel.y)) {
-        screen.set_pixel(pixel.x, pixel.y, colour_or_foreground(screen, colour));
+        m_screen->set_pixel(pixel.x, pixel.y, colour_or_foreground(colour));
     }
 }
 

@@ -12,13 +12,19 @@ namespace numerov {
 void ScreenModel::open_graphics_screen() {
     m_graphics_active = true;
     m_palette = standard_colours;
-    m_drawing = DrawingState{};
+    m_drawing.reset();
     clear_screen();
+}
+
+void ScreenModel::forget_cells() {
+    m_cells.fill(0);
+    m_cells_stale = false;
 }
 
 void ScreenModel::restore_display() {
     m_graphics_active = false;
     m_pixels.fill(0);
+    forget_cells();
     m_palette = standard_colours;
     ++m_generation;
 }
@@ -29,16 +35,11 @@ void ScreenModel::set_colours(int foreground, int background) {
     ++m_generation;
 }
 
-void ScreenModel::set_pixel(int x, int y, int colour) {
-    m_pixels[index(x, y)] = static_cast<std::uint8_t>(std::clamp(colour, 0, 15));
-    ++m_generation;
-}
-
 void ScreenModel::clear_screen() {
     m_pixels.fill(0);
+    forget_cells();
     m_cursor = TextCursor{};
-    m_drawing.pen = DrawingState::screen_centre;
-    m_drawing.pen_world.reset();
+    m_drawing.reset_pen();
     ++m_generation;
 }
 
@@ -72,6 +73,14 @@ static_assert(std::endian::native == std::endian::little, "row masks put pixel 0
 
 void ScreenModel::put_char(std::uint8_t code) {
     if (m_cursor.column > text_columns) new_line();
+    if (m_cells_stale) forget_cells();
+    std::uint32_t& record = cell_record(m_cursor.row, m_cursor.column);
+    const std::uint32_t drawn = std::uint32_t{1} << 16 | std::uint32_t{static_cast<std::uint8_t>(m_foreground)} << 8 | code;
+    if (record == drawn) {
+        ++m_cursor.column;
+        return;
+    }
+    record = drawn;
     const Glyph& glyph = glyph_of(code);
     const int left = (m_cursor.column - 1) * cell_px;
     const int top = (m_cursor.row - 1) * cell_px;
@@ -100,6 +109,7 @@ void ScreenModel::scroll_text_area() {
               m_pixels.begin());
     std::fill(m_pixels.begin() + index(0, area_rows_px - cell_px),
               m_pixels.begin() + index(0, area_rows_px), std::uint8_t{0});
+    forget_cells();
     ++m_generation;
 }
 
@@ -109,6 +119,7 @@ void ScreenModel::toggle_cursor_mark(bool insert_mode) {
     const int left = (m_cursor.column - 1) * cell_px;
     const int top = (m_cursor.row - 1) * cell_px;
     const auto ink = static_cast<std::uint8_t>(m_foreground);
+    cell_record(m_cursor.row, m_cursor.column) = 0;
     for (int dy = 0; dy < cell_px; ++dy) {
         for (int dx = 0; dx < cell_px; ++dx) {
             if ((mark[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1U) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/drawing_state.h"
+#include "screen/drawing.h"
 #include "screen/palette.h"
 
 namespace numerov {
@@ -29,6 +29,11 @@ public:
 
     using Pixels = std::array<std::uint8_t, width_px * height_px>;
 
+    ScreenModel() = default;
+    // A copy draws on itself.
+    ScreenModel(const ScreenModel& other) : ScreenModel() { *this = other; }
+    ScreenModel& operator=(const ScreenModel&) = default;
+
     // Selects the graphics mode: cleared, standard palette, no window, cursor
     // at row 1 column 1, pen at the centre.
     void open_graphics_screen();
@@ -45,7 +50,11 @@ public:
     const Pixels& pixels() const { return m_pixels; }
     // Sets one pixel; colour numbers above 15 are drawn as 15. Points off the
     // screen are the caller's to skip.
-    void set_pixel(int x, int y, int colour);
+    void set_pixel(int x, int y, int colour) {
+        m_pixels[static_cast<std::size_t>(index(x, y))] = pixel_colour(colour);
+        m_cells_stale = true;
+        ++m_generation;
+    }
     static bool on_screen(int x, int y) { return x >= 0 && x < width_px && y >= 0 && y < height_px; }
 
     // Every pixel to colour 0, cursor home, pen to the centre; the window stays.
@@ -63,22 +72,42 @@ public:
     // or the lower half block in insert mode. Nothing is drawn for a full row.
     void toggle_cursor_mark(bool insert_mode);
 
-    DrawingState& drawing() { return m_drawing; }
-    const DrawingState& drawing() const { return m_drawing; }
+    // The world window, the pen and the drawing operations on this screen.
+    Drawing& drawing() { return m_drawing; }
+    const Drawing& drawing() const { return m_drawing; }
 
     // Counts changes of what the screen shows, so that a display can tell
     // whether it has anything new to present.
     std::uint64_t generation() const { return m_generation; }
 
+    // The colour a pixel is given for a colour number: above 15 is 15.
+    static std::uint8_t pixel_colour(int colour) {
+        return static_cast<std::uint8_t>(colour < 0 ? 0 : colour > 15 ? 15 : colour);
+    }
+
 private:
+    // The drawing writes its many pixels directly and counts one change per
+    // operation: a count per pixel would cost more than the pixel.
+    friend class Drawing;
     static int index(int x, int y) { return y * width_px + x; }
     void scroll_text_area();
 
+    // What put_char last drew in each cell (1 << 16 | foreground << 8 | code),
+    // or 0 once anything else may have touched the cell: a character drawn
+    // again in the same colour over itself changes no pixel and is skipped,
+    // which spares the progress counter most of its digits.
+    void forget_cells();
+    std::uint32_t& cell_record(int row, int column) {
+        return m_cells[static_cast<std::size_t>((row - 1) * text_columns + (column - 1))];
+    }
+
     Pixels m_pixels{};
+    std::array<std::uint32_t, text_columns * text_rows> m_cells{};
+    bool m_cells_stale = false;  // some pixel changed since the records were made
     std::array<Rgb, 16> m_palette = standard_colours;
     int m_foreground = 1;
     TextCursor m_cursor;
-    DrawingState m_drawing;
+    Drawing m_drawing{*this};
     bool m_graphics_active = false;
     std::uint64_t m_generation = 0;
 };

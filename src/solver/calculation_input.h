@@ -5,15 +5,12 @@
 
 namespace numerov {
 
+// The number of a kind is its answer in the menu.
 enum class PotentialKind { None = 0, Hydrogenic = 1, Orsenda = 2, GreenSellinZachor = 3 };
 
-// The kind answer compared exactly with 1, 2 and 3; anything else is no potential.
-inline PotentialKind potential_kind_of(Stored answer) {
-    if (answer == 1) return PotentialKind::Hydrogenic;
-    if (answer == 2) return PotentialKind::Orsenda;
-    if (answer == 3) return PotentialKind::GreenSellinZachor;
-    return PotentialKind::None;
-}
+// The kind answer compared exactly with the number of each kind in
+// potential_kinds.h; anything else is no potential.
+PotentialKind potential_kind_of(Stored answer);
 
 struct CalculationInput {
     int point_count = 0;  // N, odd

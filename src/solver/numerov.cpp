@@ -130,7 +130,8 @@ void integrate_inward(const CalculationInput& input, const RadialGrid& grid, Wav
 
 // S = sum of P(i)^2 w_i, i = 1 ... N, with the cell width
 //   w_i = r(i + 1/2) - r(i - 1/2) = a exp(i/h) (exp(1/(2h)) - exp(-1/(2h))),
-// then P(i) /= sqrt(S) with the root kept in Wide.
+// then P(i) /= sqrt(S) with the root kept in Wide. exp(i/h) comes from the
+// grid's table, the same value a fresh evaluation gives.
 SolutionSummary normalise_and_find_peak(const RadialGrid& grid, WaveFunction& p,
                                         CalculationReport& report) {
     report.normalisation_starts();
@@ -141,7 +142,7 @@ SolutionSummary normalise_and_find_peak(const RadialGrid& grid, WaveFunction& p,
 
     Stored sum = 0;
     for (int i = 1; i <= n; ++i) {
-        const Stored width = store((exponential(Wide(i) / h) * grid.grid_scale) * c);
+        const Stored width = store((grid.index_exponential(i) * grid.grid_scale) * c);
         sum = store((Wide(p[i]) * p[i]) * width + sum);
     }
 

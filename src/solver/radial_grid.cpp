@@ -2,25 +2,58 @@
 
 namespace numerov {
 
+namespace {
+
+Wide exponential_of_index(int x, Stored index_scale) {
+    const Wide t = Wide(x) / index_scale;
+    return exponential(t);
+}
+
+Stored radius_of(Wide index_exponential, Stored grid_scale) {
+    const Wide t = index_exponential - 1;
+    return store(t * grid_scale);
+}
+
+}  // namespace
+
 // a = Rmax / (exp(N/h) - 1). For large N the exponential lies far outside the
 // single range; it is an intermediate, so only the quotient is checked, and a
 // quotient below the normal range is kept as a subnormal (or 0).
-RadialGrid make_radial_grid(int point_count, Stored max_radius) {
+RadialGrid make_radial_grid(int point_count, Stored max_radius, const RadialGrid& previous) {
     RadialGrid grid;
     grid.point_count = point_count;
     grid.index_scale = 100;
-    Wide t = Wide(point_count) / grid.index_scale;
-    t = exponential(t);
+    const std::size_t count = point_count >= 0 ? static_cast<std::size_t>(point_count) + 1 : 0;
+    if (previous.m_exponentials && previous.m_exponentials->size() == count &&
+        previous.m_tables_index_scale == grid.index_scale) {
+        grid.m_exponentials = previous.m_exponentials;
+    } else {
+        auto exponentials = std::make_shared<std::vector<Wide>>(count);
+        for (std::size_t x = 0; x < count; ++x) {
+            (*exponentials)[x] = exponential_of_index(static_cast<int>(x), grid.index_scale);
+        }
+        grid.m_exponentials = std::move(exponentials);
+    }
+    const std::vector<Wide>& exponentials = *grid.m_exponentials;
+
+    Wide t = count != 0 ? exponentials.back() : exponential_of_index(point_count, grid.index_scale);
     t = t - 1;
     grid.grid_scale = store(divide(max_radius, t));
+
+    grid.m_radii.resize(count);
+    for (std::size_t x = 0; x < count; ++x) grid.m_radii[x] = radius_of(exponentials[x], grid.grid_scale);
+    grid.m_tables_scale = grid.grid_scale;
+    grid.m_tables_index_scale = grid.index_scale;
     return grid;
 }
 
-Stored RadialGrid::radius(int x) const {
-    Wide t = Wide(x) / index_scale;
-    t = exponential(t);
-    t = t - 1;
-    return store(t * grid_scale);
+Stored RadialGrid::computed_radius(int x) const {
+    return radius_of(exponential_of_index(x, index_scale), grid_scale);
+}
+
+Wide RadialGrid::index_exponential(int x) const {
+    if (has_tables_for(x)) return (*m_exponentials)[static_cast<std::size_t>(x)];
+    return exponential_of_index(x, index_scale);
 }
 
 }  // namespace numerov

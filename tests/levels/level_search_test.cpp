@@ -83,9 +83,9 @@ TEST(LevelSearch, TheBracketIsTwoNeighbouringSingles) {
         const Level level = find_level(input, n);
         ASSERT_TRUE(level.found) << level.message;
         const float e = level.found->energy;
-        const Wide here = trial_at(input, e).origin_value;
-        const Wide below = trial_at(input, std::nextafter(e, -1.0f)).origin_value;
-        const Wide above = trial_at(input, std::nextafter(e, 0.0f)).origin_value;
+        const SearchReal here = trial_at(input, e).origin_value;
+        const SearchReal below = trial_at(input, std::nextafter(e, -1.0f)).origin_value;
+        const SearchReal above = trial_at(input, std::nextafter(e, 0.0f)).origin_value;
         EXPECT_TRUE(here == 0 || (here > 0) != (below > 0) || (here > 0) != (above > 0))
             << "n=" << n << " L=" << l;
         // Not just any sign change: the one nearer the found energy.

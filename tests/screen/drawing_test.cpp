@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fault.h"
+#include "screen/screen_model.h"
 
 namespace numerov {
 namespace {
@@ -57,34 +58,34 @@ struct MappingCase {
 };
 
 TEST_F(DrawingTest, PlotWindowMapsItsCornersAndLevelsToTheirRows) {
-    set_world_window(screen, 0, 0, 255, 175);
+    screen.drawing().set_world_window(0, 0, 255, 175);
     const MappingCase cases[] = {
         {{0, 175}, {0, 0}},   {{255, 0}, {639, 199}}, {{0, 86}, {0, 101}}, {{0, 88}, {0, 99}},
         {{0, 84}, {0, 103}},  {{0, 2}, {0, 197}},     {{0, 4}, {0, 194}},  {{0, 0}, {0, 199}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(to_pixels(screen, c.world), c.pixel) << c.world.x << ", " << c.world.y;
+        EXPECT_EQ(screen.drawing().to_pixels(c.world), c.pixel) << c.world.x << ", " << c.world.y;
     }
 }
 
 TEST_F(DrawingTest, CornersGivenTheWrongWayRoundAreSwapped) {
-    set_world_window(screen, 255, 175, 0, 0);
-    EXPECT_EQ(to_pixels(screen, {0, 175}), (PixelPoint{0, 0}));
-    EXPECT_EQ(to_pixels(screen, {255, 0}), (PixelPoint{639, 199}));
-    EXPECT_EQ(screen.drawing().window.x1, 0);
-    EXPECT_EQ(screen.drawing().window.y2, 175);
+    screen.drawing().set_world_window(255, 175, 0, 0);
+    EXPECT_EQ(screen.drawing().to_pixels({0, 175}), (PixelPoint{0, 0}));
+    EXPECT_EQ(screen.drawing().to_pixels({255, 0}), (PixelPoint{639, 199}));
+    EXPECT_EQ(screen.drawing().window().x1, 0);
+    EXPECT_EQ(screen.drawing().window().y2, 175);
 }
 
 TEST_F(DrawingTest, PixelsRoundToNearestWithHalvesToEven) {
     // Window (0, 0)-(639, 199): sx = sy = 1, so the products are the offsets.
-    set_world_window(screen, 0, 0, 639, 199);
+    screen.drawing().set_world_window(0, 0, 639, 199);
     const MappingCase cases[] = {
         {{0.5f, 199}, {0, 0}},     {{1.5f, 199}, {2, 0}},  {{2.5f, 199}, {2, 0}},
         {{2.5001f, 199}, {3, 0}},  {{3, 198.5f}, {3, 0}},  {{3, 197.5f}, {3, 2}},
         {{-0.5f, 199}, {0, 0}},    {{-1.5f, 199}, {-2, 0}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(to_pixels(screen, c.world), c.pixel) << c.world.x << ", " << c.world.y;
+        EXPECT_EQ(screen.drawing().to_pixels(c.world), c.pixel) << c.world.x << ", " << c.world.y;
     }
 }
 
@@ -92,22 +93,22 @@ TEST_F(DrawingTest, ProductIsRoundedOnlyToThePixel) {
     // sx = single(639/255). For this x the exact product is 1.49999998835,
     // which a single-precision product would round to 1.5 and then to 2
     // (found with exact rational arithmetic in python).
-    set_world_window(screen, 0, 0, 255, 175);
-    EXPECT_EQ(to_pixels(screen, {0x1.327a98p-1f, 175}).x, 1);
+    screen.drawing().set_world_window(0, 0, 255, 175);
+    EXPECT_EQ(screen.drawing().to_pixels({0x1.327a98p-1f, 175}).x, 1);
 }
 
 TEST_F(DrawingTest, WithoutWindowCoordinatesArePixels) {
-    EXPECT_EQ(to_pixels(screen, {10.5f, 11.5f}), (PixelPoint{10, 12}));
-    EXPECT_EQ(to_pixels(screen, {32767, -32768}), (PixelPoint{32767, -32768}));
-    EXPECT_EQ(to_pixels(screen, {-32768.5f, 0}), (PixelPoint{-32768, 0})) << "the half goes to even";
+    EXPECT_EQ(screen.drawing().to_pixels({10.5f, 11.5f}), (PixelPoint{10, 12}));
+    EXPECT_EQ(screen.drawing().to_pixels({32767, -32768}), (PixelPoint{32767, -32768}));
+    EXPECT_EQ(screen.drawing().to_pixels({-32768.5f, 0}), (PixelPoint{-32768, 0})) << "the half goes to even";
 }
 
 TEST_F(DrawingTest, PixelBeyondSixteenBitsIsAnOverflow) {
-    EXPECT_EQ(fault_of([&] { to_pixels(screen, {32767.5f, 0}); }), "Overflow");
-    EXPECT_EQ(fault_of([&] { to_pixels(screen, {0, -32769}); }), "Overflow");
-    set_world_window(screen, 0, 0, 255, 175);
-    EXPECT_EQ(fault_of([&] { move_pen(screen, {1e6f, 0}); }), "Overflow");
-    EXPECT_EQ(fault_of([&] { plot_point(screen, {0, -1e7f}); }), "Overflow");
+    EXPECT_EQ(fault_of([&] { screen.drawing().to_pixels({32767.5f, 0}); }), "Overflow");
+    EXPECT_EQ(fault_of([&] { screen.drawing().to_pixels({0, -32769}); }), "Overflow");
+    screen.drawing().set_world_window(0, 0, 255, 175);
+    EXPECT_EQ(fault_of([&] { screen.drawing().move_pen({1e6f, 0}); }), "Overflow");
+    EXPECT_EQ(fault_of([&] { screen.drawing().plot_point({0, -1e7f}); }), "Overflow");
 }
 
 // --- Lines -------------------------------------------------------------------
@@ -134,31 +135,31 @@ TEST_F(DrawingTest, LineAdvancesItsMinorCoordinateAtAQuarterPixel) {
             screen.clear_screen();
             const PixelPoint a = reversed ? c.to : c.from, b = reversed ? c.from : c.to;
             // Without a window the world coordinates are the pixels.
-            draw_line(screen, WorldPoint{Stored(a.x), Stored(a.y)}, WorldPoint{Stored(b.x), Stored(b.y)});
+            screen.drawing().draw_line(WorldPoint{Stored(a.x), Stored(a.y)}, WorldPoint{Stored(b.x), Stored(b.y)});
             EXPECT_EQ(lit_pixels(screen), c.expected) << c.name << (reversed ? " reversed" : "");
-            EXPECT_EQ(screen.drawing().pen, b) << c.name;
+            EXPECT_EQ(screen.drawing().pen(), b) << c.name;
         }
     }
 }
 
 TEST_F(DrawingTest, LineInColourOrForeground) {
-    draw_line(screen, WorldPoint{0, 0}, WorldPoint{2, 0});
-    draw_line(screen, WorldPoint{0, 1}, WorldPoint{2, 1}, 4);
-    draw_line(screen, WorldPoint{0, 2}, WorldPoint{2, 2}, 20);
+    screen.drawing().draw_line(WorldPoint{0, 0}, WorldPoint{2, 0});
+    screen.drawing().draw_line(WorldPoint{0, 1}, WorldPoint{2, 1}, 4);
+    screen.drawing().draw_line(WorldPoint{0, 2}, WorldPoint{2, 2}, 20);
     EXPECT_EQ(screen.pixel(1, 0), 1);
     EXPECT_EQ(screen.pixel(1, 1), 4);
     EXPECT_EQ(screen.pixel(1, 2), 15) << "colours above 15 are drawn as 15";
 }
 
 TEST_F(DrawingTest, LineFromAboveTheScreenIsDrawnFromTheTopEdge) {
-    draw_line(screen, WorldPoint{10, -20}, WorldPoint{20, 10});
+    screen.drawing().draw_line(WorldPoint{10, -20}, WorldPoint{20, 10});
     const PixelSet drawn = lit_pixels(screen);
-    EXPECT_EQ(screen.drawing().pen, (PixelPoint{20, 10}));
+    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{20, 10}));
 
     // The same line shifted 20 rows down lies wholly on the screen; its part
     // from row 20 on is what the clipped one must show.
     screen.clear_screen();
-    draw_line(screen, WorldPoint{10, 0}, WorldPoint{20, 30});
+    screen.drawing().draw_line(WorldPoint{10, 0}, WorldPoint{20, 30});
     PixelSet whole_visible_part;
     for (auto [x, y] : lit_pixels(screen))
         if (y >= 20) whole_visible_part.insert({x, y - 20});
@@ -180,11 +181,11 @@ TEST_F(DrawingTest, LinesLeavingTheScreenKeepTheirVisiblePixels) {
     };
     for (const auto& c : cases) {
         screen.clear_screen();
-        draw_line(screen, WorldPoint{Stored(c.from.x), Stored(c.from.y)}, WorldPoint{Stored(c.to.x), Stored(c.to.y)});
+        screen.drawing().draw_line(WorldPoint{Stored(c.from.x), Stored(c.from.y)}, WorldPoint{Stored(c.to.x), Stored(c.to.y)});
         const PixelSet clipped = lit_pixels(screen);
         EXPECT_FALSE(clipped.empty());
         for (auto [x, y] : clipped) EXPECT_TRUE(ScreenModel::on_screen(x, y));
-        EXPECT_EQ(screen.drawing().pen, c.to);
+        EXPECT_EQ(screen.drawing().pen(), c.to);
         if (c.from.x < -1000) {
             EXPECT_EQ(clipped.size(), 640u) << "one pixel in every column";
             continue;
@@ -195,7 +196,7 @@ TEST_F(DrawingTest, LinesLeavingTheScreenKeepTheirVisiblePixels) {
         ScreenModel moved;
         moved.open_graphics_screen();
         moved.set_colours(1, 7);
-        draw_line(moved, WorldPoint{Stored(c.from.x + dx), Stored(c.from.y + dy)},
+        moved.drawing().draw_line(WorldPoint{Stored(c.from.x + dx), Stored(c.from.y + dy)},
                   WorldPoint{Stored(c.to.x + dx), Stored(c.to.y + dy)});
         PixelSet expected;
         for (auto [x, y] : shifted(lit_pixels(moved), -dx, -dy))
@@ -205,50 +206,50 @@ TEST_F(DrawingTest, LinesLeavingTheScreenKeepTheirVisiblePixels) {
 }
 
 TEST_F(DrawingTest, LineWhollyOutsideDrawsNothingButMovesThePen) {
-    set_world_window(screen, 0, 0, 255, 175);
-    draw_line(screen, WorldPoint{-10, 5}, WorldPoint{-3, 150});
+    screen.drawing().set_world_window(0, 0, 255, 175);
+    screen.drawing().draw_line(WorldPoint{-10, 5}, WorldPoint{-3, 150});
     EXPECT_TRUE(lit_pixels(screen).empty());
-    EXPECT_EQ(screen.drawing().pen, to_pixels(screen, {-3, 150}));
-    EXPECT_EQ(pen_world_position(screen), (WorldPoint{-3, 150}));
-    draw_line(screen, WorldPoint{10, 200}, WorldPoint{250, 180});
+    EXPECT_EQ(screen.drawing().pen(), screen.drawing().to_pixels({-3, 150}));
+    EXPECT_EQ(screen.drawing().pen_world_position(), (WorldPoint{-3, 150}));
+    screen.drawing().draw_line(WorldPoint{10, 200}, WorldPoint{250, 180});
     EXPECT_TRUE(lit_pixels(screen).empty()) << "both ends above the top";
 }
 
 // --- The pen -----------------------------------------------------------------
 
 TEST_F(DrawingTest, EachOperationLeavesThePenAtItsPoint) {
-    EXPECT_EQ(screen.drawing().pen, (PixelPoint{320, 100})) << "a new screen has it at the centre";
-    EXPECT_EQ(pen_world_position(screen), std::nullopt) << "no window yet";
-    set_world_window(screen, 0, 0, 639, 199);
+    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{320, 100})) << "a new screen has it at the centre";
+    EXPECT_EQ(screen.drawing().pen_world_position(), std::nullopt) << "no window yet";
+    screen.drawing().set_world_window(0, 0, 639, 199);
 
-    move_pen(screen, {10, 189});  // pixel (10, 10)
-    draw_line(screen, std::nullopt, {12, 189});
+    screen.drawing().move_pen({10, 189});  // pixel (10, 10)
+    screen.drawing().draw_line(std::nullopt, {12, 189});
     EXPECT_EQ(lit_pixels(screen), (PixelSet{{10, 10}, {11, 10}, {12, 10}}));
-    EXPECT_EQ(pen_world_position(screen), (WorldPoint{12, 189}));
+    EXPECT_EQ(screen.drawing().pen_world_position(), (WorldPoint{12, 189}));
 
-    plot_point(screen, {-5, 189});  // off the screen: nothing lit, the pen moves
+    screen.drawing().plot_point({-5, 189});  // off the screen: nothing lit, the pen moves
     EXPECT_EQ(lit_pixels(screen).size(), 3u);
-    EXPECT_EQ(screen.drawing().pen, (PixelPoint{-5, 10}));
-    draw_line(screen, std::nullopt, {1, 189}, 4);
+    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{-5, 10}));
+    screen.drawing().draw_line(std::nullopt, {1, 189}, 4);
     EXPECT_EQ(screen.pixel(0, 10), 4);
     EXPECT_EQ(screen.pixel(1, 10), 4);
 
-    draw_circle(screen, {100, 99}, 2, 2);
-    EXPECT_EQ(screen.drawing().pen, (PixelPoint{100, 100}));
-    EXPECT_EQ(pen_world_position(screen), (WorldPoint{100, 99}));
-    draw_line(screen, std::nullopt, {100, 96});
+    screen.drawing().draw_circle({100, 99}, 2, 2);
+    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{100, 100}));
+    EXPECT_EQ(screen.drawing().pen_world_position(), (WorldPoint{100, 99}));
+    screen.drawing().draw_line(std::nullopt, {100, 96});
     EXPECT_EQ(screen.pixel(100, 100), 1) << "the line starts at the circle's centre";
     EXPECT_EQ(screen.pixel(100, 103), 1);
 }
 
 TEST_F(DrawingTest, NewWindowKeepsThePenPixelAndWorksOutItsWorldPoint) {
-    set_world_window(screen, 0, 0, 639, 199);
-    move_pen(screen, {40, 179});  // pixel (40, 20)
-    set_world_window(screen, 0, 0, 1278, 398);  // half the scale
-    EXPECT_EQ(screen.drawing().pen, (PixelPoint{40, 20}));
-    EXPECT_EQ(pen_world_position(screen), (WorldPoint{80, 358}));
+    screen.drawing().set_world_window(0, 0, 639, 199);
+    screen.drawing().move_pen({40, 179});  // pixel (40, 20)
+    screen.drawing().set_world_window(0, 0, 1278, 398);  // half the scale
+    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{40, 20}));
+    EXPECT_EQ(screen.drawing().pen_world_position(), (WorldPoint{80, 358}));
     screen.clear_screen();
-    EXPECT_EQ(pen_world_position(screen), (WorldPoint{640, 198})) << "the centre (320, 100) in this window";
+    EXPECT_EQ(screen.drawing().pen_world_position(), (WorldPoint{640, 198})) << "the centre (320, 100) in this window";
 }
 
 // --- Circles -----------------------------------------------------------------
@@ -259,10 +260,10 @@ TEST_F(DrawingTest, GridMarkIsTheSameTwelvePixelsAtEveryZoomFactor) {
     for (Stored f : {1.0f, 1.5f, 2.0f, 10.0f, 100.0f}) {
         screen.clear_screen();
         const Stored right = 255 / f;
-        set_world_window(screen, 0, 0, right, 175);
+        screen.drawing().set_world_window(0, 0, right, 175);
         const WorldPoint centre{right / 2, 100};
-        draw_circle(screen, centre, 1 / f, 2);
-        const PixelPoint c = to_pixels(screen, centre);
+        screen.drawing().draw_circle(centre, 1 / f, 2);
+        const PixelPoint c = screen.drawing().to_pixels(centre);
         EXPECT_EQ(lit_pixels(screen), shifted(mark, c.x, c.y)) << "F = " << f;
         EXPECT_EQ(screen.pixel(c.x - 3, c.y), 2);
     }
@@ -272,7 +273,7 @@ TEST_F(DrawingTest, CircleIsSqueezedByTheVerticalFactor) {
     // R = 10 without a window. The octant points, from the midpoint rule
     // worked by hand: (0,10) (1,10) (2,10) (3,10) (4,9) (5,9) (6,8) (7,7);
     // vertical offsets s(t) = (107 t + 128) div 256.
-    draw_circle(screen, {100, 100}, 10);
+    screen.drawing().draw_circle({100, 100}, 10);
     const PixelSet lit = lit_pixels(screen);
     EXPECT_TRUE(lit.count({110, 100}));
     EXPECT_TRUE(lit.count({90, 100}));
@@ -287,21 +288,21 @@ TEST_F(DrawingTest, CircleIsSqueezedByTheVerticalFactor) {
 }
 
 TEST_F(DrawingTest, CircleOfRadiusZeroIsItsCentre) {
-    draw_circle(screen, {5, 6}, 0.4f, 3);
+    screen.drawing().draw_circle({5, 6}, 0.4f, 3);
     EXPECT_EQ(lit_pixels(screen), (PixelSet{{5, 6}}));
 }
 
 TEST_F(DrawingTest, CircleOffTheEdgeSkipsItsOutsidePoints) {
-    draw_circle(screen, {0, 0}, 3, 2);
+    screen.drawing().draw_circle({0, 0}, 3, 2);
     EXPECT_EQ(lit_pixels(screen), (PixelSet{{3, 0}, {1, 1}, {2, 1}, {0, 1}}));
 }
 
 // --- Points ------------------------------------------------------------------
 
 TEST_F(DrawingTest, PointIsOnePixel) {
-    set_world_window(screen, 0, 0, 255, 175);
-    plot_point(screen, {255, 0});
-    plot_point(screen, {0, 175}, 4);
+    screen.drawing().set_world_window(0, 0, 255, 175);
+    screen.drawing().plot_point({255, 0});
+    screen.drawing().plot_point({0, 175}, 4);
     EXPECT_EQ(lit_pixels(screen), (PixelSet{{639, 199}, {0, 0}}));
     EXPECT_EQ(screen.pixel(639, 199), 1);
     EXPECT_EQ(screen.pixel(0, 0), 4);
@@ -310,28 +311,28 @@ TEST_F(DrawingTest, PointIsOnePixel) {
 // --- Failures ----------------------------------------------------------------
 
 TEST_F(DrawingTest, DegenerateWindowIsAnIllegalFunctionCall) {
-    EXPECT_EQ(fault_of([&] { set_world_window(screen, 1, 0, 1, 175); }), "Illegal function call");
-    EXPECT_EQ(fault_of([&] { set_world_window(screen, 0, 5, 255, 5); }), "Illegal function call");
+    EXPECT_EQ(fault_of([&] { screen.drawing().set_world_window(1, 0, 1, 175); }), "Illegal function call");
+    EXPECT_EQ(fault_of([&] { screen.drawing().set_world_window(0, 5, 255, 5); }), "Illegal function call");
 }
 
 TEST_F(DrawingTest, NegativeRadiusIsIllegalAndAHugeOneAnOverflow) {
-    set_world_window(screen, 0, 0, 255, 175);
-    EXPECT_EQ(fault_of([&] { draw_circle(screen, {10, 10}, -0.1f); }), "Illegal function call");
-    EXPECT_EQ(fault_of([&] { draw_circle(screen, {10, 10}, 20000); }), "Overflow") << "R = 50118";
-    set_world_window(screen, 0, 0, 639, 199);
-    EXPECT_EQ(fault_of([&] { draw_circle(screen, {10, 10}, 32768); }), "Overflow");
-    EXPECT_EQ(fault_of([&] { draw_circle(screen, {10, 10}, 32767); }), "no fault");
+    screen.drawing().set_world_window(0, 0, 255, 175);
+    EXPECT_EQ(fault_of([&] { screen.drawing().draw_circle({10, 10}, -0.1f); }), "Illegal function call");
+    EXPECT_EQ(fault_of([&] { screen.drawing().draw_circle({10, 10}, 20000); }), "Overflow") << "R = 50118";
+    screen.drawing().set_world_window(0, 0, 639, 199);
+    EXPECT_EQ(fault_of([&] { screen.drawing().draw_circle({10, 10}, 32768); }), "Overflow");
+    EXPECT_EQ(fault_of([&] { screen.drawing().draw_circle({10, 10}, 32767); }), "no fault");
 }
 
 TEST(DrawingWithoutGraphics, EveryOperationIsAnIllegalFunctionCall) {
     ScreenModel screen;  // the graphics mode was never selected
     const std::vector<std::function<void()>> operations = {
-        [&] { set_world_window(screen, 0, 0, 255, 175); },
-        [&] { move_pen(screen, {1, 1}); },
-        [&] { draw_line(screen, WorldPoint{0, 0}, WorldPoint{1, 1}); },
-        [&] { draw_line(screen, std::nullopt, WorldPoint{1, 1}); },
-        [&] { draw_circle(screen, {5, 5}, 1); },
-        [&] { plot_point(screen, {1, 1}); },
+        [&] { screen.drawing().set_world_window(0, 0, 255, 175); },
+        [&] { screen.drawing().move_pen({1, 1}); },
+        [&] { screen.drawing().draw_line(WorldPoint{0, 0}, WorldPoint{1, 1}); },
+        [&] { screen.drawing().draw_line(std::nullopt, WorldPoint{1, 1}); },
+        [&] { screen.drawing().draw_circle({5, 5}, 1); },
+        [&] { screen.drawing().plot_point({1, 1}); },
     };
     for (const auto& operation : operations) EXPECT_EQ(fault_of(operation), "Illegal function call");
     screen.open_graphics_screen();

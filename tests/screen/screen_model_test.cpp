@@ -103,14 +103,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineEndTest,
                                            LineEndCase{24, 24, true}, LineEndCase{25, 24, true}));
 
 TEST_F(ScreenModelTest, ClearHomesTheCursorAndCentresThePenButKeepsTheWindow) {
-    screen.drawing().window = WorldWindow{true, 0, 0, 255, 175, 639.0F / 255, 199.0F / 175};
-    screen.drawing().pen = {5, 6};
+    screen.drawing().set_world_window(0, 0, 639, 199);  // world points are pixels, y upside down
+    screen.drawing().move_pen({5, 193});
+    ASSERT_EQ(screen.drawing().pen(), (PixelPoint{5, 6}));
     screen.move_text_cursor(20, 1);
     screen.put_char('Z');
     screen.clear_screen();
     EXPECT_EQ(screen.text_cursor(), (TextCursor{1, 1}));
-    EXPECT_EQ(screen.drawing().pen, (PixelPoint{320, 100}));
-    EXPECT_TRUE(screen.drawing().window.is_set);
+    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{320, 100}));
+    EXPECT_TRUE(screen.drawing().window().is_set);
     for (std::uint8_t p : screen.pixels()) ASSERT_EQ(p, 0);
 }
 
@@ -162,6 +163,29 @@ TEST_F(ScreenModelTest, RestoreDisplayLeavesNothingOfThePlots) {
     screen.restore_display();
     EXPECT_FALSE(screen.graphics_active());
     for (std::uint8_t p : screen.pixels()) ASSERT_EQ(p, 0);
+}
+
+// Screens are copied as snapshots; a copy keeps the window and the pen and
+// draws on its own pixels, never on the screen it was copied from.
+TEST(ScreenModelCopy, DrawsOnItselfWithTheWindowAndPenItWasGiven) {
+    ScreenModel original;
+    original.open_graphics_screen();
+    original.drawing().set_world_window(0, 0, 639, 199);
+    original.drawing().move_pen({10, 189});
+    ScreenModel copy = original;
+    EXPECT_EQ(copy.drawing().pen(), (PixelPoint{10, 10}));
+    EXPECT_EQ(copy.drawing().pen_world_position(), (WorldPoint{10, 189}));
+    copy.drawing().draw_line(std::nullopt, {12, 189}, 4);
+    EXPECT_EQ(copy.pixel(11, 10), 4);
+    EXPECT_EQ(original.pixel(11, 10), 0);
+    EXPECT_EQ(original.drawing().pen(), (PixelPoint{10, 10}));
+
+    ScreenModel assigned;
+    assigned = copy;
+    assigned.drawing().plot_point({20, 189}, 2);
+    EXPECT_EQ(assigned.pixel(20, 10), 2);
+    EXPECT_EQ(assigned.pixel(11, 10), 4);
+    EXPECT_EQ(copy.pixel(20, 10), 0);
 }
 
 }  // namespace

@@ -76,5 +76,33 @@ TEST(RadialGrid, PointsGrowByTheIndexScaleFactor) {
     }
 }
 
+// r(x) = (exp(x/h) - 1) a as the formula reads, rounded once to single.
+float formula_radius(int x, float a) {
+    const long double t = std::exp(static_cast<long double>(x) / 100) - 1;
+    return static_cast<float>(t * a);
+}
+
+// The grid works its radii and exponentials out once; each must be what the
+// formula gives, for a fresh grid, for one that takes over the exponentials
+// of the grid before it, and for a grid whose fields were set by hand.
+TEST(RadialGrid, KeptValuesAreTheFormulasValues) {
+    const RadialGrid first = make_radial_grid(1001, 30);
+    const RadialGrid second = make_radial_grid(1001, 7.25f, first);
+    const RadialGrid other_count = make_radial_grid(401, 7.25f, first);
+    for (const RadialGrid* grid : {&first, &second, &other_count}) {
+        const long double a = grid->grid_scale;
+        EXPECT_EQ(grid->grid_scale,
+                  static_cast<float>((grid == &first ? 30.0L : 7.25L) /
+                                     (std::exp(static_cast<long double>(grid->point_count) / 100) - 1)));
+        for (int x = 0; x <= grid->point_count + 2; ++x) {
+            ASSERT_EQ(bits(grid->radius(x)), bits(formula_radius(x, grid->grid_scale))) << x;
+            ASSERT_TRUE(grid->index_exponential(x) == exponential(Wide(x) / 100)) << x;
+        }
+        EXPECT_GT(a, 0);
+    }
+    RadialGrid changed = second;
+    changed.grid_scale = 1;
+    EXPECT_EQ(bits(changed.radius(50)), bits(formula_radius(50, 1))) << "a scale set by hand";
+}
 }  // namespace
 }  // namespace numerov

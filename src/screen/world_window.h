@@ -1,8 +1,5 @@
 #pragma once
-// The drawing state that the screen keeps for the world-coordinate operations:
-// the window that maps world points to pixels, and the pen.
-#include <optional>
-
+// The points of the drawing and the window that maps world points to pixels.
 #include "core/arithmetic.h"
 
 namespace numerov {
@@ -24,16 +21,6 @@ struct WorldWindow {
     bool is_set = false;
     Stored x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Stored sx = 0, sy = 0;  // 639 / (x2 - x1) and 199 / (y2 - y1)
-};
-
-struct DrawingState {
-    static constexpr PixelPoint screen_centre{320, 100};
-    WorldWindow window;
-    PixelPoint pen = screen_centre;
-    // The world point the pen was last given while a window was set; none
-    // when the pen was placed in pixels (a clear), and the world position is
-    // then worked back from the pixel through the window.
-    std::optional<WorldPoint> pen_world;
 };
 
 }  // namespace numerov

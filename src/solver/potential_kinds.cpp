@@ -1,0 +1,81 @@
+#include "solver/potential_kinds.h"
+
+#include <array>
+
+namespace numerov {
+
+namespace {
+
+Stored hydrogenic(const CalculationInput& input, Stored r) {
+    return store(divide(-Wide(input.nuclear_charge), r));
+}
+
+// Two-exponential screened potential: the charge seen falls from Z + 1/2 at
+// the origin to 1 far out.
+//   V = -[(Z - 0.5) (A exp(-a1 r) + (1 - A) exp(-a2 r)) + 1] / r
+Stored orsenda(const CalculationInput& input, Stored r) {
+    const Wide s = Wide(input.nuclear_charge) + (-Wide(0.5f));
+    const Wide u = exponential(-Wide(input.param_a1) * r) * input.param_A;
+    const Wide v = (1 - Wide(input.param_A)) * exponential(-Wide(input.param_a2) * r);
+    Wide t = s * (u + v);
+    t = t + 1;
+    return store(divide(-t, r));
+}
+
+// Green-Sellin-Zachor independent-particle potential, q = r/D:
+//   V = -[(Z - Ne + 1) + (Ne - 1) / ((exp(q) - 1) H + 1)] / r.
+// From q = 75 on the screening term is dropped; that also keeps exp(q) well
+// inside the single range.
+Stored green_sellin_zachor(const CalculationInput& input, Stored r) {
+    const Wide q = divide(r, input.param_D);
+    const Wide s = (Wide(input.nuclear_charge) - input.electron_count) + 1;
+    if (q >= 75) return store(divide(-s, r));
+    const Wide n = Wide(input.electron_count) + (-1);
+    Wide d = exponential(q) + (-1);
+    d = d * input.param_H;
+    d = d + 1;
+    const Wide t = s + divide(n, d);
+    return store(divide(-t, r));
+}
+
+constexpr std::array<PotentialParameter, 3> orsenda_parameters{{
+    {"parametro A del potencial=", " Parametro A del potencial=", &CalculationInput::param_A},
+    {"parametro a1 del potencial=", " Parametro a1 del potencial=", &CalculationInput::param_a1},
+    {"parametro a2 del potencial=", " Parametro a2 del potencial=", &CalculationInput::param_a2},
+}};
+
+constexpr std::array<PotentialParameter, 3> green_sellin_zachor_parameters{{
+    {"parametro H del potencial=", " Parametro H del potencial=", &CalculationInput::param_H},
+    {"parametro D del potencial=", " Parametro D del potencial=", &CalculationInput::param_D},
+    // The short question and the long file label differ on purpose: both
+    // texts are part of their formats.
+    {"Num electrones en el atomo N=", " Numero de electrones en el atomo N=",
+     &CalculationInput::electron_count},
+}};
+
+constexpr std::array<PotentialKindDescription, 3> kinds{{
+    {PotentialKind::Hydrogenic, "1 -> Hidrogenoide Z/r", "Potencial Hidrogenoide Z/r", {}, hydrogenic},
+    {PotentialKind::Orsenda, "2 -> de Orsenda", "Potencial de Orsenda", orsenda_parameters, orsenda},
+    {PotentialKind::GreenSellinZachor, "3 -> de Green-Sellin-Zachor", "Potencial de Green-Sellin-Zachor",
+     green_sellin_zachor_parameters, green_sellin_zachor},
+}};
+
+}  // namespace
+
+std::span<const PotentialKindDescription> potential_kinds() { return kinds; }
+
+PotentialKind potential_kind_of(Stored answer) {
+    for (const PotentialKindDescription& description : kinds) {
+        if (answer == static_cast<Stored>(description.kind)) return description.kind;
+    }
+    return PotentialKind::None;
+}
+
+const PotentialKindDescription* description_of(PotentialKind kind) {
+    for (const PotentialKindDescription& description : kinds) {
+        if (description.kind == kind) return &description;
+    }
+    return nullptr;
+}
+
+}  // namespace numerov

@@ -1,0 +1,243 @@
+// The drawing's fast paths against the rules written out plainly here: the
+// window mapping at full width with halves to even, lines by the closed-form
+// quarter-pixel rule, circles by the midpoint rule with a test per point, and
+// characters drawn again over cells that something else has touched.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "core/fault.h"
+#include "screen/drawing.h"
+#include "screen/screen_model.h"
+
+namespace numerov {
+namespace {
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+PixelSet lit_pixels(const ScreenModel& screen) {
+    PixelSet lit;
+    for (int y = 0; y < ScreenModel::height_px; ++y)
+        for (int x = 0; x < ScreenModel::width_px; ++x)
+            if (screen.pixel(x, y) != 0) lit.insert({x, y});
+    return lit;
+}
+
+// round((a - b)·s) at full width, halves to even; none outside 16 bits.
+std::optional<int> plain_device_coordinate(float a, float b, float s) {
+    const long double value = (static_cast<long double>(a) - b) * s;
+    const long double below = std::floor(value);
+    const long double fraction = value - below;
+    long double rounded = below;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(below, 2.0L) != 0)) rounded = below + 1;
+    if (rounded < -32768 || rounded > 32767) return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::optional<int> fast_device_coordinate(float a, float b, float s) {
+    try {
+        return device_coordinate_of(a, b, s);
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
+}
+
+float random_finite(std::mt19937& random) {
+    for (;;) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(value)) return value;
+    }
+}
+
+TEST(DrawingFastPaths, MappingAgreesWithTheFullWidthRuleOnAnySingles) {
+    std::mt19937 random(20040201);
+    std::uniform_real_distribution<float> near(-700, 700);
+    std::uniform_real_distribution<float> scale(0.01f, 300);
+    for (int k = 0; k < 200000; ++k) {
+        // Arbitrary bit patterns, plot-like values, and halves.
+        float a, b, s;
+        switch (k % 5) {
+            // A half plus a part so small that only the full width keeps it:
+            // the rounding then goes up, or down, instead of to even.
+            case 4:
+                a = std::round(near(random)) + 0.5f;
+                b = std::ldexp(k % 2 ? 1.0f : -1.0f, -40 - static_cast<int>(random() % 24));
+                s = 1;
+                break;
+            case 0: a = random_finite(random), b = random_finite(random), s = random_finite(random); break;
+            case 1: a = near(random), b = near(random), s = scale(random); break;
+            case 2: a = near(random), b = std::ldexp(near(random), -40), s = scale(random); break;
+            default: a = std::round(near(random)) + 0.5f, b = 0, s = 1; break;
+        }
+        ASSERT_EQ(fast_device_coordinate(a, b, s), plain_device_coordinate(a, b, s))
+            << std::hexfloat << a << " " << b << " " << s;
+    }
+}
+
+TEST(DrawingFastPaths, WindowMappingIsThePlainRuleForBothAxes) {
+    std::mt19937 random(175);
+    std::uniform_real_distribution<float> corner(-50, 300), width(51, 400);
+    std::uniform_real_distribution<float> point(-100, 400);
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    for (int k = 0; k < 2000; ++k) {
+        const float x1 = corner(random), x2 = x1 + width(random), y1 = corner(random), y2 = y1 + width(random);
+        screen.drawing().set_world_window(x1, y1, x2, y2);
+        const WorldWindow& w = screen.drawing().window();
+        for (int j = 0; j < 20; ++j) {
+            const WorldPoint p{point(random), j % 5 == 0 ? std::ldexp(point(random), -60) : point(random)};
+            const auto px = plain_device_coordinate(p.x, w.x1, w.sx);
+            const auto py = plain_device_coordinate(w.y2, p.y, w.sy);
+            ASSERT_TRUE(px && py);
+            EXPECT_EQ(screen.drawing().to_pixels(p), (PixelPoint{*px, *py}));
+        }
+    }
+}
+
+// Column x0 + c gets row y0 ± floor(c·m/M + 3/4) (or the same with rows and
+// columns exchanged), from the left end (the upper end of a vertical line).
+PixelSet plain_line(PixelPoint from, PixelPoint to) {
+    if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
+    const long long dx = to.x - from.x, dy = to.y - from.y, ady = dy < 0 ? -dy : dy;
+    const long long sign = dy < 0 ? -1 : 1;
+    PixelSet pixels;
+    auto light = [&](long long x, long long y) {
+        if (ScreenModel::on_screen(static_cast<int>(x), static_cast<int>(y))) pixels.insert({int(x), int(y)});
+    };
+    if (dx > ady) {
+        for (long long c = 0; c <= dx; ++c) light(from.x + c, from.y + sign * ((4 * c * ady + 3 * dx) / (4 * dx)));
+    } else if (ady == 0) {
+        light(from.x, from.y);
+    } else {
+        for (long long c = 0; c <= ady; ++c) light(from.x + (4 * c * dx + 3 * ady) / (4 * ady), from.y + sign * c);
+    }
+    return pixels;
+}
+
+TEST(DrawingFastPaths, LinesAreTheClosedFormRuleWhereverTheyLie) {
+    std::mt19937 random(639);
+    std::uniform_int_distribution<int> x(-900, 1500), y(-400, 600), small(-6, 6);
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    for (int k = 0; k < 3000; ++k) {
+        const PixelPoint from{x(random), y(random)};
+        const PixelPoint to = k % 2 ? PixelPoint{x(random), y(random)}
+                                    : PixelPoint{from.x + small(random), from.y + small(random)};
+        screen.clear_screen();
+        screen.drawing().trace_line(from, to, 4);
+        ASSERT_EQ(lit_pixels(screen), plain_line(from, to))
+            << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    }
+}
+
+// The midpoint rule on one octant, each of the eight points tested alone.
+PixelSet plain_circle(PixelPoint c, int r) {
+    PixelSet pixels;
+    auto s = [](int t) { return (107 * t + 128) / 256; };
+    auto light = [&](int dx, int dy) {
+        if (ScreenModel::on_screen(c.x + dx, c.y + dy)) pixels.insert({c.x + dx, c.y + dy});
+    };
+    int u = 0, v = r, d = 1 - r;
+    for (;;) {
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) {
+                light(sx * v, sy * s(u));
+                light(sx * u, sy * s(v));
+            }
+        if (u >= v) break;
+        if (d >= 0) {
+            d += 2 - 2 * v;
+            --v;
+        }
+        d += 2 * u + 3;
+        ++u;
+    }
+    return pixels;
+}
+
+TEST(DrawingFastPaths, CirclesAreTheMidpointRuleOnAndOffTheScreen) {
+    std::mt19937 random(107);
+    std::uniform_int_distribution<int> x(-60, 700), y(-40, 240), r(0, 45);
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    for (int k = 0; k < 3000; ++k) {
+        const PixelPoint centre{x(random), y(random)};
+        const int radius = k % 3 ? 3 : r(random);
+        screen.clear_screen();
+        // Without a window world coordinates are pixels.
+        screen.drawing().draw_circle({float(centre.x), float(centre.y)}, float(radius), 2);
+        ASSERT_EQ(lit_pixels(screen), plain_circle(centre, radius)) << centre.x << "," << centre.y << " R " << radius;
+    }
+}
+
+// A cell's character drawn again must show the character, whatever touched
+// the cell in between.
+TEST(DrawingFastPaths, CharacterDrawnAgainRepaintsATouchedCell) {
+    auto expected = [] {
+        ScreenModel clean;
+        clean.open_graphics_screen();
+        clean.move_text_cursor(3, 5);
+        clean.put_char('A');
+        return clean.pixels();
+    }();
+    struct Touch {
+        const char* name;
+        void (*apply)(ScreenModel&);
+    };
+    const Touch touches[] = {
+        {"a pixel", [](ScreenModel& s) { s.set_pixel(33, 17, 9); }},
+        {"a line", [](ScreenModel& s) { s.drawing().trace_line({32, 16}, {39, 23}, 12); }},
+        {"a circle", [](ScreenModel& s) { s.drawing().draw_circle({36, 19}, 3, 5); }},
+        {"a point", [](ScreenModel& s) { s.drawing().plot_point({35, 18}, 14); }},
+        {"the cursor mark", [](ScreenModel& s) { s.move_text_cursor(3, 5); s.toggle_cursor_mark(false); }},
+        {"a clear", [](ScreenModel& s) { s.clear_screen(); }},
+    };
+    for (const Touch& touch : touches) {
+        ScreenModel screen;
+        screen.open_graphics_screen();
+        screen.move_text_cursor(3, 5);
+        screen.put_char('A');
+        touch.apply(screen);
+        screen.move_text_cursor(3, 5);
+        screen.put_char('A');
+        EXPECT_EQ(screen.pixels(), expected) << touch.name;
+    }
+    // In another colour the character is drawn again too.
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    screen.move_text_cursor(3, 5);
+    screen.put_char('A');
+    screen.set_colours(4, 0);
+    screen.move_text_cursor(3, 5);
+    screen.put_char('A');
+    EXPECT_EQ(screen.pixel(4 * 8 + 3, 2 * 8 + 1), 4) << "a lit pixel of A in the new colour";
+}
+
+TEST(DrawingFastPaths, ScrolledCellsAreDrawnAgain) {
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    screen.move_text_cursor(24, 1);
+    screen.put_char('B');
+    screen.move_text_cursor(23, 1);
+    screen.put_char('A');
+    screen.new_line();  // row 24
+    screen.new_line();  // scrolls: A on row 22, B on row 23, row 24 empty
+    screen.move_text_cursor(23, 1);
+    screen.put_char('A');  // A over the B that scrolled here
+    ScreenModel expected;
+    expected.open_graphics_screen();
+    expected.move_text_cursor(22, 1);
+    expected.put_char('A');
+    expected.move_text_cursor(23, 1);
+    expected.put_char('A');
+    EXPECT_EQ(screen.pixels(), expected.pixels());
+}
+
+}  // namespace
+}  // namespace numerov
