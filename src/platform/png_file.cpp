@@ -19,6 +19,10 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// libpng would print its own complaint; the caller reports the failure once.
+void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
 // Writes a width x height palette PNG; `row(y, out)` fills picture row y.
 template <typename RowMaker>
 bool write_palette_png(const ScreenModel& screen, const std::string& path, int width, int height,
@@ -30,7 +34,7 @@ bool write_palette_png(const ScreenModel& screen, const std::string& path, int w
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return fail(std::strerror(errno));
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return fail("out of memory");
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -38,9 +42,11 @@ bool write_palette_png(const ScreenModel& screen, const std::string& path, int w
         return fail("out of memory");
     }
     std::vector<png_byte> line(static_cast<std::size_t>(width));
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return fail("the PNG could not be written");
+        // A failed write (a full disk) leaves its reason in errno.
+        return fail(errno != 0 ? std::strerror(errno) : "the PNG could not be written");
     }
     png_init_io(png, file.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,

@@ -23,6 +23,7 @@
 #include "platform/window/window_icon.h"
 #include "platform/window/video_start.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_manager_check.h"
 #include "platform/window/window_picture.h"
 
 namespace numerov {
@@ -336,18 +337,31 @@ private:
         m_selection_generation = m_screen.generation();
     }
 
-    // Without a window manager nothing puts the window back as it was, so
-    // its size and place are kept on the way in and restored on the way out.
+    // Full screen is asked of the window manager; without one the window
+    // covers its display itself. Either way the window's size and place are
+    // kept on the way in and restored on the way out, which nothing else
+    // does without a window manager.
     void toggle_fullscreen() {
-        const bool full = (SDL_GetWindowFlags(m_window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_Window* const window = m_window.window;
+        const bool full = m_covering_display || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         if (!full) {
-            SDL_GetWindowSize(m_window.window, &m_windowed_width, &m_windowed_height);
-            SDL_GetWindowPosition(m_window.window, &m_windowed_x, &m_windowed_y);
-        }
-        SDL_SetWindowFullscreen(m_window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        if (full) {
-            SDL_SetWindowSize(m_window.window, m_windowed_width, m_windowed_height);
-            SDL_SetWindowPosition(m_window.window, m_windowed_x, m_windowed_y);
+            SDL_GetWindowSize(window, &m_windowed_width, &m_windowed_height);
+            SDL_GetWindowPosition(window, &m_windowed_x, &m_windowed_y);
+            SDL_Rect display{};
+            if (!window_manager_runs(window) &&
+                SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+                m_covering_display = true;
+                SDL_SetWindowPosition(window, display.x, display.y);
+                SDL_SetWindowSize(window, display.w, display.h);
+                SDL_RaiseWindow(window);
+            } else {
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        } else {
+            if (!m_covering_display) SDL_SetWindowFullscreen(window, 0);
+            m_covering_display = false;
+            SDL_SetWindowSize(window, m_windowed_width, m_windowed_height);
+            SDL_SetWindowPosition(window, m_windowed_x, m_windowed_y);
         }
         m_picture.redraw_needed();
     }
@@ -398,6 +412,7 @@ private:
     bool m_moved = false;
     int m_anchor = 0;
     std::uint64_t m_selection_generation = 0;
+    bool m_covering_display = false;  // full screen without a window manager
     int m_windowed_width = 0;
     int m_windowed_height = 0;
     int m_windowed_x = 0;

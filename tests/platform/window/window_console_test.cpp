@@ -22,6 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include "platform/quit_signals.h"
 #include "platform/window/screen_png.h"
 #include "platform/window/window_session.h"
@@ -251,6 +254,98 @@ TEST_F(WindowConsoleTest, AltEnterBelongsToTheWindow) {
 // pixel by the window's sampling rule; the confirmation shows in the title
 // and, for 3 s, inside the picture (where full screen shows it too), never in
 // the screen model.
+// The capture's differences from the screen laid out at the capture's size
+// (black margins, centre sampling); empty when there are none.
+std::string differences_from_layout(const Capture& capture, const ScreenModel& screen) {
+    const bool wide = 3 * capture.width > 4 * capture.height;
+    const int picture_width = wide ? 4 * capture.height / 3 : capture.width;
+    const int picture_height = wide ? capture.height : 3 * capture.width / 4;
+    const int left = (capture.width - picture_width) / 2;
+    const int top = (capture.height - picture_height) / 2;
+    int differences = 0;
+    std::string first;
+    for (int y = 0; y < capture.height; ++y) {
+        for (int x = 0; x < capture.width; ++x) {
+            const int i = x - left;
+            const int j = y - top;
+            std::uint32_t expected = 0x000000U;
+            if (i >= 0 && i < picture_width && j >= 0 && j < picture_height) {
+                expected = rgb_of(screen.palette()[screen.pixel((2 * i + 1) * 640 / (2 * picture_width),
+                                                                (2 * j + 1) * 200 / (2 * picture_height))]);
+            }
+            if (capture.at(x, y) != expected && differences++ == 0) {
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    if (differences == 0) return {};
+    return std::to_string(differences) + " pixels differ in a capture of " + std::to_string(capture.width) + " x " +
+           std::to_string(capture.height) + ", the first at " + first;
+}
+
+// The window's icon (_NET_WM_ICON: width, height, then ARGB values) is the
+// installed 48-pixel icon, colour for colour.
+TEST_F(WindowConsoleTest, WindowHasTheInstalledIcon) {
+    open();
+    keep_answering(std::chrono::milliseconds(100));
+    testing::PaletteImage icon;
+    std::string error;
+    ASSERT_TRUE(testing::read_palette_png(NUMEROV_ICON_48, icon, error)) << error;
+    ASSERT_EQ(icon.width, 48);
+    ASSERT_EQ(icon.height, 48);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, m_window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1L << 16,
+                                          False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    std::vector<unsigned long> values;
+    if (status == Success && data) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
+        values.assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    ASSERT_EQ(values.size(), 2U + 48U * 48U) << "no icon of 48 x 48 on the window";
+    EXPECT_EQ(values[0], 48U);
+    EXPECT_EQ(values[1], 48U);
+    int differences = 0;
+    for (std::size_t i = 0; i < 48U * 48U; ++i) {
+        const Rgb& rgb = icon.palette[icon.indices[i]];
+        differences += (values[2 + i] & 0xFFFFFFFFUL) != (0xFF000000UL | rgb_of(rgb));
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Without a window manager (as here) nothing else sizes the window: full
+// screen covers the whole X screen (1280 x 1024) with the picture at that
+// size, and the second Alt+Enter puts the window back as it was.
+TEST_F(WindowConsoleTest, FullScreenWithoutAWindowManagerFollowsTheWindowAndComesBack) {
+    open();
+    xdotool({"windowmove", "--sync", std::to_string(m_window), "40", "30"});
+    keep_answering(std::chrono::milliseconds(200));
+    const std::string before =
+        testing::run_for_output({"xdotool", "getwindowgeometry", std::to_string(m_window)});
+    for (int toggle = 1; toggle <= 2; ++toggle) {
+        SCOPED_TRACE("Alt+Enter " + std::to_string(toggle));
+        xdotool({"key", "alt+Return"});
+        keep_answering(std::chrono::milliseconds(600));
+        const Capture capture = capture_window();
+        if (toggle == 1) {
+            EXPECT_EQ(capture.width, 1280);
+            EXPECT_EQ(capture.height, 1024);
+        } else {
+            EXPECT_EQ(capture.width, 960);
+            EXPECT_EQ(capture.height, 720);
+            EXPECT_EQ(testing::run_for_output({"xdotool", "getwindowgeometry", std::to_string(m_window)}), before);
+        }
+        EXPECT_EQ(differences_from_layout(capture, m_screen), "");
+    }
+}
+
 TEST_F(WindowConsoleTest, F12SavesTheScreenInTheWindowsShapeAndSaysSo) {
     const std::filesystem::path folder =
         std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-f12-" + std::to_string(getpid()));
