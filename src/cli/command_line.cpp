@@ -106,6 +106,17 @@ Keys while an answer is typed:
   goes on. In the window and the terminal F12 saves the screen; in the window
   Alt+Enter switches full screen.
 
+In the window:
+  dragging with the left button selects text and copies it; Ctrl+Shift+C
+  copies the whole screen's text; Ctrl+V, Ctrl+Shift+V or the middle button
+  type the clipboard's first line into the answer.
+
+Pictures (F12 and --screens) are 1280 x 960 palette PNGs, the screen in the
+window's 4:3 shape (each screen pixel a block of 2 x 4 or 2 x 5 pixels).
+Environment:
+  NUMEROV_RAW_SCREENSHOTS=1  save the raw 640 x 200 screen as well, beside
+                             each picture as NAME-raw.png
+
 Example, as a text stream (401 points, hydrogen 1s, the table saved in psi.txt):
   printf '%s\n' '' 1 1 0 -0.5 30 '' '' '' n psi.txt | numerov
 

@@ -4,8 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include "platform/shown_picture.h"
 
 namespace numerov {
 
@@ -15,9 +19,14 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-}  // namespace
+// libpng would print its own complaint; the caller reports the failure once.
+void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
 
-bool write_screen_png(const ScreenModel& screen, const std::string& path, std::string* error) {
+// Writes a width x height palette PNG; `row(y, out)` fills picture row y.
+template <typename RowMaker>
+bool write_palette_png(const ScreenModel& screen, const std::string& path, int width, int height,
+                       const RowMaker& row, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -25,20 +34,23 @@ bool write_screen_png(const ScreenModel& screen, const std::string& path, std::s
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return fail(std::strerror(errno));
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return fail("out of memory");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         return fail("out of memory");
     }
+    std::vector<png_byte> line(static_cast<std::size_t>(width));
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return fail("the PNG could not be written");
+        // A failed write (a full disk) leaves its reason in errno.
+        return fail(errno != 0 ? std::strerror(errno) : "the PNG could not be written");
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, ScreenModel::width_px, ScreenModel::height_px, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
         const Rgb& rgb = screen.palette()[static_cast<std::size_t>(i)];
@@ -46,12 +58,64 @@ bool write_screen_png(const ScreenModel& screen, const std::string& path, std::s
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    for (int y = 0; y < ScreenModel::height_px; ++y) {
-        png_write_row(png, screen.pixels().data() + y * ScreenModel::width_px);
+    for (int y = 0; y < height; ++y) {
+        row(y, line.data());
+        png_write_row(png, line.data());
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0) return fail(std::strerror(errno));
+    return true;
+}
+
+}  // namespace
+
+bool write_screen_png(const ScreenModel& screen, const std::string& path, std::string* error) {
+    const auto row = [&screen](int y, png_byte* out) {
+        std::memcpy(out, screen.pixels().data() + y * ScreenModel::width_px, ScreenModel::width_px);
+    };
+    return write_palette_png(screen, path, ScreenModel::width_px, ScreenModel::height_px, row, error);
+}
+
+bool write_shown_screen_png(const ScreenModel& screen, const std::string& path, std::string* error) {
+    std::vector<int> columns(shown_picture_width_px);
+    for (int x = 0; x < shown_picture_width_px; ++x) {
+        columns[static_cast<std::size_t>(x)] = source_pixel(x, shown_picture_width_px, ScreenModel::width_px);
+    }
+    const auto row = [&](int y, png_byte* out) {
+        const int source_row = source_pixel(y, shown_picture_height_px, ScreenModel::height_px);
+        const std::uint8_t* source = screen.pixels().data() + source_row * ScreenModel::width_px;
+        for (std::size_t x = 0; x < columns.size(); ++x) out[x] = source[columns[x]];
+    };
+    return write_palette_png(screen, path, shown_picture_width_px, shown_picture_height_px, row, error);
+}
+
+std::string raw_picture_path(const std::string& shown_path) {
+    const std::string extension = ".png";
+    if (shown_path.size() >= extension.size() &&
+        shown_path.compare(shown_path.size() - extension.size(), extension.size(), extension) == 0) {
+        return shown_path.substr(0, shown_path.size() - extension.size()) + "-raw" + extension;
+    }
+    return shown_path + "-raw";
+}
+
+bool raw_pictures_wanted() {
+    const char* const value = std::getenv("NUMEROV_RAW_SCREENSHOTS");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+bool save_screen_pictures(const ScreenModel& screen, const std::string& path, std::string* error,
+                          std::string* failed_path) {
+    if (!write_shown_screen_png(screen, path, error)) {
+        if (failed_path) *failed_path = path;
+        return false;
+    }
+    if (!raw_pictures_wanted()) return true;
+    const std::string raw = raw_picture_path(path);
+    if (!write_screen_png(screen, raw, error)) {
+        if (failed_path) *failed_path = raw;
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Saves the screen as it stands: a 640 x 200 palette PNG whose 16 entries are
-// the screen's palette, entry 0 showing the background the program set.
+// Saves the screen as it stands, as a palette PNG whose 16 entries are the
+// screen's palette (entry 0 showing the background the program set): in the
+// shape the window shows it, 1280 x 960 (shown_picture.h), or raw, the
+// 640 x 200 screen pixel for pixel.
 #include <string>
 
 #include "screen/screen_model.h"
@@ -8,6 +10,20 @@
 namespace numerov {
 
 // False when the file cannot be written; the reason is then in `error`.
+bool write_shown_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
 bool write_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
+
+// The raw picture's name beside the shown one: "x.png" -> "x-raw.png".
+std::string raw_picture_path(const std::string& shown_path);
+
+// The raw pictures are saved as well when NUMEROV_RAW_SCREENSHOTS is set to
+// anything but "" or "0".
+bool raw_pictures_wanted();
+
+// Saves the shown picture at `path` and, when wanted, the raw one beside it.
+// False at the first that cannot be written; the reason is then in `error`,
+// and `failed_path` names that file.
+bool save_screen_pictures(const ScreenModel& screen, const std::string& path, std::string* error,
+                          std::string* failed_path = nullptr);
 
 }  // namespace numerov

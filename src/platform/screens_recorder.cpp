@@ -32,12 +32,13 @@ void ScreensRecorder::plot_finished(const FinishedPlot& plot) {
     ForwardingConsole::plot_finished(plot);
     const std::string path = m_folder + "/" + plot_picture_name(++m_sequence, plot);
     std::string error;
-    if (write_screen_png(m_screen, path, &error)) {
+    std::string failed_path;
+    if (save_screen_pictures(m_screen, path, &error, &failed_path)) {
         ++m_written;
         return;
     }
     ++m_failures;
-    std::fprintf(stderr, "numerov: cannot save the picture %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "numerov: cannot save the picture %s: %s\n", failed_path.c_str(), error.c_str());
 }
 
 }  // namespace numerov

@@ -1,6 +1,7 @@
 #pragma once
 // A console in front of another that saves the screen as a PNG each time a
-// plot is finished (--screens DIR), in any console. Everything else goes to
+// plot is finished (--screens DIR), in any console: in the window's shape,
+// and raw beside it when asked (png_file.h). Everything else goes to
 // the console behind it unchanged.
 #include <string>
 #include <string_view>

@@ -93,13 +93,16 @@ TEST_F(ScreensTest, EachFinishedPlotIsSavedAsTheScreenShowsIt) {
         testing::PaletteImage picture;
         std::string error;
         ASSERT_TRUE(testing::read_palette_png(m_folder / "shots" / expected_names[i], picture, error)) << error;
-        EXPECT_EQ(picture.width, 640);
-        EXPECT_EQ(picture.height, 200);
+        // The window's shape: each screen pixel a block of 2 x 4 or 2 x 5.
+        EXPECT_EQ(picture.width, 1280);
+        EXPECT_EQ(picture.height, 960);
         const ScreenModel& expected = console.copies[i];
         std::vector<Rgb> palette(expected.palette().begin(), expected.palette().end());
         EXPECT_EQ(picture.palette, palette) << expected_names[i];
-        EXPECT_TRUE(picture.indices == std::vector<std::uint8_t>(expected.pixels().begin(), expected.pixels().end()))
-            << expected_names[i] << " is not the screen at that plot";
+        ScreenModel seen;
+        std::string why;
+        ASSERT_TRUE(testing::load_screen(picture, seen, &why)) << expected_names[i] << ": " << why;
+        EXPECT_TRUE(seen.pixels() == expected.pixels()) << expected_names[i] << " is not the screen at that plot";
         pictures.push_back(std::move(picture));
     }
     // The zooms draw different pictures, and so do the two calculations.
@@ -107,6 +110,48 @@ TEST_F(ScreensTest, EachFinishedPlotIsSavedAsTheScreenShowsIt) {
     EXPECT_NE(pictures[1].indices, pictures[2].indices);
     EXPECT_NE(pictures[0].indices, pictures[4].indices);
     EXPECT_NE(pictures[3].indices, pictures[5].indices);
+}
+
+// Asked for, the raw screen is saved beside each picture, pixel for pixel;
+// "0" asks for none.
+TEST_F(ScreensTest, RawScreensAreSavedBesideThePicturesWhenAsked) {
+    ScreenModel screen;
+    testing::ScriptedConsole scripted(true);
+    for (const auto& line : answers) scripted.answer(line);
+    PlotCopies console(scripted, screen);
+    testing::FixedClock clock;
+    testing::MemoryFileSystem files;
+    ASSERT_EQ(run_program(screen, console, clock, files), exit_status::normal);
+
+    const auto run = run_numerov(joined(answers), m_folder, {"env", "NUMEROV_RAW_SCREENSHOTS=1"},
+                                 {"--screens", "shots"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    std::vector<std::string> wanted;
+    for (const std::string& name : expected_names) {
+        wanted.push_back(name);
+        wanted.push_back(name.substr(0, name.size() - 4) + "-raw.png");
+    }
+    std::sort(wanted.begin(), wanted.end());
+    ASSERT_EQ(names_in(m_folder / "shots"), wanted);
+    for (std::size_t i = 0; i < expected_names.size(); ++i) {
+        const std::string name = expected_names[i].substr(0, expected_names[i].size() - 4) + "-raw.png";
+        testing::PaletteImage picture;
+        std::string error;
+        ASSERT_TRUE(testing::read_palette_png(m_folder / "shots" / name, picture, error)) << error;
+        EXPECT_EQ(picture.width, 640);
+        EXPECT_EQ(picture.height, 200);
+        const ScreenModel& expected = console.copies[i];
+        EXPECT_TRUE(picture.indices == std::vector<std::uint8_t>(expected.pixels().begin(), expected.pixels().end()))
+            << name << " is not the screen at that plot";
+    }
+
+    fs::remove_all(m_folder / "shots");
+    fs::create_directory(m_folder / "shots");
+    const auto declined = run_numerov(joined(answers), m_folder, {"env", "NUMEROV_RAW_SCREENSHOTS=0"},
+                                      {"--screens", "shots"});
+    EXPECT_EQ(declined.status, 0);
+    EXPECT_EQ(names_in(m_folder / "shots"), expected_names);
 }
 
 // A picture that cannot be written is said on standard error; the dialogue

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/terminal/screen_cells.h"
+#include "platform/screen_text_cells.h"
 #include "platform/window/picture_layout.h"
 #include "text/cp437.h"
 
@@ -48,7 +48,7 @@ std::string TerminalFrame::update(const ScreenModel& screen, const TerminalSize&
 }
 
 std::string TerminalFrame::characters(const ScreenModel& screen, bool redraw) {
-    const ScreenCells cells = read_cells(screen);
+    const ScreenCells cells = read_screen_cells(screen);
     const auto& palette = screen.palette();
     const bool any_graphics = std::any_of(cells.begin(), cells.end(), [](const ScreenCell& c) { return !c.is_text; });
     const std::vector<BlockCell> blocks = any_graphics ? block_cells(screen) : std::vector<BlockCell>{};

@@ -25,7 +25,9 @@ PictureFilling::PictureFilling(int width_px, int height_px) {
 }
 
 // A picture row that shows the same screen row as the one above is a copy of it.
-void PictureFilling::fill(const ScreenModel& screen, void* pixels, int pitch_bytes) const {
+void PictureFilling::fill(const ScreenModel& screen, void* pixels, int pitch_bytes, CellRange selected) const {
+    constexpr int cell = ScreenModel::cell_px;
+    constexpr std::uint32_t inverted = 0x00FFFFFFU;
     std::array<std::uint32_t, 16> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb_of(screen.palette()[i]);
     auto* const base = static_cast<unsigned char*>(pixels);
@@ -41,6 +43,13 @@ void PictureFilling::fill(const ScreenModel& screen, void* pixels, int pitch_byt
         const std::uint8_t* const source = screen.pixels().data() + source_row * ScreenModel::width_px;
         for (std::size_t x = 0; x < m_source_columns.size(); ++x) {
             row[x] = colours[source[m_source_columns[x]] & 15U];
+        }
+        const int first_cell_of_row = source_row / cell * ScreenModel::text_columns;
+        if (!selected.empty() && selected.first < first_cell_of_row + ScreenModel::text_columns &&
+            selected.last >= first_cell_of_row) {
+            for (std::size_t x = 0; x < m_source_columns.size(); ++x) {
+                if (selected.holds(first_cell_of_row + m_source_columns[x] / cell)) row[x] ^= inverted;
+            }
         }
         previous_source_row = source_row;
     }

@@ -7,11 +7,12 @@
 // output of W x H pixels it is W wide and floor(3W / 4) high when 3W <= 4H,
 // otherwise floor(4H / 3) wide and H high. It is centred, the odd pixel of a
 // margin going to the right or bottom: left = floor((W - width) / 2),
-// top = floor((H - height) / 2). The margins show palette entry 0.
+// top = floor((H - height) / 2). The margins are black, whatever the
+// screen's background, so that the edge of the screen shows.
 //
-// Scaling is nearest-neighbour with centre sampling: picture pixel d (0 ...
-// size - 1 along one axis) shows screen pixel floor((d + 1/2) * source / size),
-// the screen pixel under the centre of d.
+// Scaling is shown_picture.h's centre sampling (source_pixel).
+#include "platform/shown_picture.h"
+
 namespace numerov {
 
 struct PictureLayout {
@@ -34,12 +35,6 @@ constexpr PictureLayout layout_picture(int output_width_px, int output_height_px
     layout.left_px = (output_width_px - layout.width_px) / 2;
     layout.top_px = (output_height_px - layout.height_px) / 2;
     return layout;
-}
-
-// The source pixel under the centre of picture pixel `destination`; requires
-// 0 <= destination < destination_size.
-constexpr int source_pixel(int destination, int destination_size, int source_size) {
-    return static_cast<int>((2LL * destination + 1) * source_size / (2LL * destination_size));
 }
 
 }  // namespace numerov

@@ -2,7 +2,8 @@
 // and waits, keys gathered in a queue, and the picture presented at its own
 // pace. What the events mean (window_keys), how the screen becomes a picture
 // (window_picture), the beep (beeper) and the start of the video
-// (video_start) live in their own files.
+// (video_start) live in their own files; the text under the mouse comes
+// from screen_text_cells.
 #include "platform/window/window_console.h"
 
 #include <SDL.h>
@@ -17,9 +18,12 @@
 
 #include "platform/png_file.h"
 #include "platform/quit_signals.h"
+#include "platform/screen_text_cells.h"
 #include "platform/window/beeper.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/video_start.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_manager_check.h"
 #include "platform/window/window_picture.h"
 
 namespace numerov {
@@ -58,6 +62,8 @@ public:
     WindowConsole(const ScreenModel& screen, SDL_Window* window, SDL_Renderer* renderer)
         : m_screen(screen), m_window{window}, m_picture(screen, renderer) {
         SDL_StartTextInput();
+        SDL_GetWindowSize(window, &m_windowed_width, &m_windowed_height);
+        SDL_GetWindowPosition(window, &m_windowed_x, &m_windowed_y);
     }
 
     WindowConsole(const WindowConsole&) = delete;
@@ -75,7 +81,15 @@ public:
         look_around(SteadyClock::now());
     }
 
-    Key wait_key() override {
+    Key wait_key() override { return wait_queued_key().key; }
+
+    // The typed-ahead keys as they came, pasted ones marked.
+    struct QueuedKey {
+        Key key;
+        bool pasted = false;
+    };
+
+    QueuedKey wait_queued_key() {
         for (;;) {
             throw_if_quit();
             pump_events();
@@ -93,7 +107,7 @@ public:
         throw_if_quit();
         look_around(SteadyClock::now());
         if (m_keys.empty()) return std::nullopt;
-        return take_key();
+        return take_key().key;
     }
 
     void discard_typed_ahead() override {
@@ -102,8 +116,13 @@ public:
         m_keys.clear();
     }
 
-    // Any key goes on.
-    Key wait_to_go_on() override { return wait_key(); }
+    // Any key goes on; pasted text is typed into answers only.
+    Key wait_to_go_on() override {
+        for (;;) {
+            const QueuedKey queued = wait_queued_key();
+            if (!queued.pasted) return queued.key;
+        }
+    }
 
     // Someone reads the window: the report stays until they press a key.
     void failure_report_shown(const std::function<void()>& ask_to_acknowledge) override { ask_to_acknowledge(); }
@@ -128,13 +147,17 @@ private:
         throw_if_quit_signal();
     }
 
-    Key take_key() {
-        const Key key = m_keys.front();
+    QueuedKey take_key() {
+        const QueuedKey key = m_keys.front();
         m_keys.pop_front();
         return key;
     }
 
     void present(SteadyClock::time_point now) {
+        // A selection goes once the screen under it changed.
+        if (!m_selecting && !m_picture.selection().empty() && m_screen.generation() != m_selection_generation) {
+            m_picture.select({});
+        }
         m_picture.present();
         m_last_present = now;
     }
@@ -188,7 +211,17 @@ private:
             handle_key_down(event.key);
             break;
         case SDL_TEXTINPUT:
-            append_typed_keys(event.text.text, m_keys);
+            queue_text(event.text.text, false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) start_selection(event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_MIDDLE) paste();
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_selecting) extend_selection(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && m_selecting) end_selection(event.button.x, event.button.y);
             break;
         case SDL_RENDER_TARGETS_RESET: case SDL_RENDER_DEVICE_RESET:
             m_picture.textures_lost();
@@ -217,7 +250,13 @@ private:
         case KeyDownMeaning::Action::None:
             break;
         case KeyDownMeaning::Action::ProgramKey:
-            m_keys.push_back(meaning.key);
+            m_keys.push_back({meaning.key, false});
+            break;
+        case KeyDownMeaning::Action::CopyScreen:
+            copy_text(screen_text(m_screen));
+            break;
+        case KeyDownMeaning::Action::Paste:
+            paste();
             break;
         case KeyDownMeaning::Action::SaveScreen:
             save_screen();
@@ -228,9 +267,102 @@ private:
         }
     }
 
+    void queue_text(const char* utf8, bool pasted) {
+        std::deque<Key> typed;
+        append_typed_keys(utf8, typed);
+        for (const Key& key : typed) m_keys.push_back({key, pasted});
+    }
+
+    // The clipboard's first line, typed key by key; its line end is no Enter.
+    void paste() {
+        if (!SDL_HasClipboardText()) return;
+        char* const text = SDL_GetClipboardText();
+        if (!text) return;
+        std::string line(text);
+        SDL_free(text);
+        line.erase(std::min(line.find_first_of("\r\n"), line.size()));
+        queue_text(line.c_str(), true);
+    }
+
+    void copy_text(const std::string& utf8) {
+        SDL_SetClipboardText(utf8.c_str());
+        SDL_SetPrimarySelectionText(utf8.c_str());
+    }
+
+    // The text cell under a point of the window, or the nearest one.
+    int cell_at(int window_x, int window_y) const {
+        int window_width = 0;
+        int window_height = 0;
+        SDL_GetWindowSize(m_window.window, &window_width, &window_height);
+        const PictureLayout layout = m_picture.layout();
+        if (window_width <= 0 || window_height <= 0 || layout.width_px <= 0 || layout.height_px <= 0) return 0;
+        int output_width = 0;
+        int output_height = 0;
+        SDL_GetRendererOutputSize(SDL_GetRenderer(m_window.window), &output_width, &output_height);
+        // Window points to output pixels (they differ on a high-density display).
+        const auto along = [](int point, int window_size, int output_size, int start, int size) {
+            const long long pixel = static_cast<long long>(point) * output_size / window_size - start;
+            return static_cast<int>(std::clamp<long long>(pixel, 0, size - 1));
+        };
+        const int x = along(window_x, window_width, output_width, layout.left_px, layout.width_px);
+        const int y = along(window_y, window_height, output_height, layout.top_px, layout.height_px);
+        const int column = source_pixel(x, layout.width_px, ScreenModel::width_px) / ScreenModel::cell_px;
+        const int row = source_pixel(y, layout.height_px, ScreenModel::height_px) / ScreenModel::cell_px;
+        return row * ScreenModel::text_columns + column;
+    }
+
+    void start_selection(int x, int y) {
+        m_selecting = true;
+        m_moved = false;
+        m_anchor = cell_at(x, y);
+        m_picture.select({m_anchor, m_anchor});
+    }
+
+    void extend_selection(int x, int y) {
+        const int cell = cell_at(x, y);
+        m_moved = m_moved || cell != m_anchor;
+        m_picture.select({std::min(m_anchor, cell), std::max(m_anchor, cell)});
+    }
+
+    // A drag copies its cells; a click alone copies nothing.
+    void end_selection(int x, int y) {
+        extend_selection(x, y);
+        m_selecting = false;
+        if (!m_moved) {
+            m_picture.select({});
+            return;
+        }
+        const CellRange cells = m_picture.selection();
+        copy_text(cells_text(m_screen, cells.first, cells.last));
+        m_selection_generation = m_screen.generation();
+    }
+
+    // Full screen is asked of the window manager; without one the window
+    // covers its display itself. Either way the window's size and place are
+    // kept on the way in and restored on the way out, which nothing else
+    // does without a window manager.
     void toggle_fullscreen() {
-        const bool full = (SDL_GetWindowFlags(m_window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(m_window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_Window* const window = m_window.window;
+        const bool full = m_covering_display || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!full) {
+            SDL_GetWindowSize(window, &m_windowed_width, &m_windowed_height);
+            SDL_GetWindowPosition(window, &m_windowed_x, &m_windowed_y);
+            SDL_Rect display{};
+            if (!window_manager_runs(window) &&
+                SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+                m_covering_display = true;
+                SDL_SetWindowPosition(window, display.x, display.y);
+                SDL_SetWindowSize(window, display.w, display.h);
+                SDL_RaiseWindow(window);
+            } else {
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        } else {
+            if (!m_covering_display) SDL_SetWindowFullscreen(window, 0);
+            m_covering_display = false;
+            SDL_SetWindowSize(window, m_windowed_width, m_windowed_height);
+            SDL_SetWindowPosition(window, m_windowed_x, m_windowed_y);
+        }
         m_picture.redraw_needed();
     }
 
@@ -241,19 +373,26 @@ private:
         char name[64];
         std::strftime(name, sizeof name, "numerov-%Y%m%d-%H%M%S.png", &local);
         std::string error;
-        std::string message = std::string(title) + title_dash;
-        if (write_screen_png(m_screen, name, &error)) {
-            message += std::string("saved ") + name;
+        std::string failed;
+        std::string message;
+        if (save_screen_pictures(m_screen, name, &error, &failed)) {
+            message = std::string("saved ") + name;
         } else {
-            message += std::string("could not save ") + name + ": " + error;
+            message = "could not save " + failed + ": " + error;
         }
-        SDL_SetWindowTitle(m_window.window, message.c_str());
+        SDL_SetWindowTitle(m_window.window, (std::string(title) + title_dash + message).c_str());
+        // The names and the system's messages are ASCII; anything else shows as '?'.
+        for (char& c : message) {
+            if (static_cast<unsigned char>(c) >= 128 || static_cast<unsigned char>(c) < 32) c = '?';
+        }
+        m_picture.show_message(message);
         m_title_reset_at = SteadyClock::now() + title_message_time;
     }
 
     void reset_title_when_due() {
         if (m_title_reset_at && SteadyClock::now() >= *m_title_reset_at) {
             SDL_SetWindowTitle(m_window.window, title);
+            m_picture.show_message({});
             m_title_reset_at.reset();
         }
     }
@@ -266,8 +405,18 @@ private:
     SteadyClock::time_point m_last_present{};
     SteadyClock::time_point m_last_pump{};
     std::optional<SteadyClock::time_point> m_title_reset_at;
-    std::deque<Key> m_keys;
+    std::deque<QueuedKey> m_keys;
     bool m_closed = false;
+    // The mouse's selection: from the cell pressed on to the one under it.
+    bool m_selecting = false;
+    bool m_moved = false;
+    int m_anchor = 0;
+    std::uint64_t m_selection_generation = 0;
+    bool m_covering_display = false;  // full screen without a window manager
+    int m_windowed_width = 0;
+    int m_windowed_height = 0;
+    int m_windowed_x = 0;
+    int m_windowed_y = 0;
 };
 
 }  // namespace
@@ -288,6 +437,7 @@ std::unique_ptr<Console> open_window_console(const ScreenModel& screen, std::str
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 160, 120);
+    set_window_icon(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {

@@ -75,6 +75,12 @@ KeyDownMeaning meaning_of_key_down(const SDL_Keysym& key, bool repeat, bool text
     if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
         return {repeat ? Action::None : Action::ToggleFullScreen};
     }
+    // The clipboard's keys; Ctrl+C without Shift stays the break.
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    if (ctrl && !alt && shift && key.sym == SDLK_c) {
+        return {repeat ? Action::None : Action::CopyScreen, Key{}, true};
+    }
+    if (ctrl && !alt && key.sym == SDLK_v) return {repeat ? Action::None : Action::Paste, Key{}, true};
     // The breaks.
     if (ctrl && !alt && key.sym == SDLK_c) return program_key(KeyKind::CtrlC, true);
     if ((ctrl && (key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE)) || key.sym == SDLK_CANCEL) {

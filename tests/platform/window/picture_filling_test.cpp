@@ -50,6 +50,38 @@ TEST_P(PictureFillingTest, EachPixelShowsTheScreenPixelUnderItsCentre) {
     }
 }
 
+// A selection from the last two cells of text row 2 to the first two of
+// row 3 (cells 158 ... 161, counted from 0): those cells' pixels, and no
+// others, show 255 minus each colour component.
+TEST(PictureFilling, SelectedCellsAreInverted) {
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    for (int y = 0; y < ScreenModel::height_px; ++y) {
+        for (int x = 0; x < ScreenModel::width_px; ++x) screen.set_pixel(x, y, (x + y) % 16);
+    }
+    constexpr int width = 1280;
+    constexpr int height = 400;
+    const PictureFilling filling(width, height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    filling.fill(screen, pixels.data(), width * 4, CellRange{158, 161});
+    int inverted = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int column = x / 2 / 8;
+            const int row = y / 2 / 8;
+            const bool selected = (row == 1 && column >= 78) || (row == 2 && column <= 1);
+            Rgb rgb = standard_colours[static_cast<std::size_t>((x / 2 + y / 2) % 16)];
+            if (selected) rgb = {static_cast<std::uint8_t>(255 - rgb.red), static_cast<std::uint8_t>(255 - rgb.green),
+                                 static_cast<std::uint8_t>(255 - rgb.blue)};
+            inverted += selected;
+            const std::uint32_t expected =
+                0xFF000000U | (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)], expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(inverted, 4 * 16 * 16);
+}
+
 // One to one, doubled, the first window (960 x 720), shrunk, and odd sizes.
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureFillingTest,
                          ::testing::Values(std::pair{640, 200}, std::pair{1280, 400}, std::pair{960, 720},

@@ -68,8 +68,11 @@ bool starts_with(const std::string& text, const std::string& start) { return tex
 // nothing does.
 std::string differences(const PaletteImage& picture, const ScreenModel& expected) {
     std::ostringstream report;
-    if (picture.width != ScreenModel::width_px || picture.height != ScreenModel::height_px) {
-        report << "picture of " << picture.width << " x " << picture.height << " pixels\n";
+    // The picture in the window's shape, sampled back to screen pixels.
+    ScreenModel seen;
+    std::string why;
+    if (picture.width != 1280 || picture.height != 960 || !testing::load_screen(picture, seen, &why)) {
+        report << "picture of " << picture.width << " x " << picture.height << " pixels " << why << "\n";
         return report.str();
     }
     if (picture.palette.size() != expected.palette().size()) {
@@ -88,7 +91,7 @@ std::string differences(const PaletteImage& picture, const ScreenModel& expected
     std::ostringstream first;
     for (int y = 0; y < ScreenModel::height_px; ++y) {
         for (int x = 0; x < ScreenModel::width_px; ++x) {
-            const int got = picture.indices[static_cast<std::size_t>(y * ScreenModel::width_px + x)];
+            const int got = seen.pixel(x, y);
             const int want = expected.pixel(x, y);
             if (got == want) continue;
             if (++count <= 5) first << " (" << x << "," << y << "): " << got << " instead of " << want << ";";
@@ -101,8 +104,6 @@ std::string differences(const PaletteImage& picture, const ScreenModel& expected
     if (count > 0) {
         report << count << " pixels differ, within x " << left << "..." << right << ", y " << top << "..." << bottom
                << ";" << first.str() << "\n";
-        ScreenModel seen;
-        testing::load_screen(picture, seen);
         const std::vector<std::string> seen_rows = testing::text_rows(seen);
         const std::vector<std::string> expected_rows = testing::text_rows(expected);
         for (std::size_t row = 0; row < seen_rows.size(); ++row) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace numerov::testing {
 
@@ -55,13 +56,37 @@ bool read_palette_png(const std::string& path, PaletteImage& image, std::string&
     return true;
 }
 
-bool load_screen(const PaletteImage& image, ScreenModel& screen) {
-    if (image.width != ScreenModel::width_px || image.height != ScreenModel::height_px) return false;
+bool load_screen(const PaletteImage& image, ScreenModel& screen, std::string* why) {
+    const bool raw = image.width == ScreenModel::width_px && image.height == ScreenModel::height_px;
+    const bool shown = image.width == 1280 && image.height == 960;
+    if (!raw && !shown) {
+        if (why) *why = "a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height);
+        return false;
+    }
+    const auto at = [&image](int x, int y) { return image.indices[static_cast<std::size_t>(y * image.width + x)]; };
     screen.open_graphics_screen();
     screen.set_colours(1, 7);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            screen.set_pixel(x, y, image.indices[static_cast<std::size_t>(y * image.width + x)]);
+    if (raw) {
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) screen.set_pixel(x, y, at(x, y));
+        }
+        return true;
+    }
+    // Worked in integers: the centre of picture row j, (j + 1/2) * 200 / 960.
+    const auto screen_x = [](int i) { return (2 * i + 1) * 640 / 2560; };
+    const auto screen_y = [](int j) { return (2 * j + 1) * 200 / 1920; };
+    for (int j = image.height - 1; j >= 0; --j) {
+        for (int i = image.width - 1; i >= 0; --i) screen.set_pixel(screen_x(i), screen_y(j), at(i, j));
+    }
+    for (int j = 0; j < image.height; ++j) {
+        for (int i = 0; i < image.width; ++i) {
+            if (at(i, j) != screen.pixel(screen_x(i), screen_y(j))) {
+                if (why) {
+                    *why = "picture pixel (" + std::to_string(i) + ", " + std::to_string(j) +
+                           ") differs from the others of its screen pixel";
+                }
+                return false;
+            }
         }
     }
     return true;

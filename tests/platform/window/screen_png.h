@@ -1,5 +1,6 @@
 #pragma once
-// Reads back the 640 x 200 palette PNG that the window saves on F12.
+// Reads back the palette PNGs that the window saves on F12 and --screens
+// saves: 1280 x 960, the screen in the window's shape, or the raw 640 x 200.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,11 @@ struct PaletteImage {
 bool read_palette_png(const std::string& path, PaletteImage& image, std::string& error);
 
 // A screen holding the image's colour numbers, foreground 1, so that its text
-// can be read back.
-bool load_screen(const PaletteImage& image, ScreenModel& screen);
+// can be read back. A 1280 x 960 picture is sampled back by the window's
+// rule: picture pixel (i, j) shows screen pixel (floor((i + 1/2) / 2),
+// floor((j + 1/2) / 4.8)); false unless every picture pixel agrees with the
+// screen pixel it shows, or the picture has neither size. `why` says where
+// they disagree.
+bool load_screen(const PaletteImage& image, ScreenModel& screen, std::string* why = nullptr);
 
 }  // namespace numerov::testing

@@ -22,6 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include "platform/quit_signals.h"
 #include "platform/window/screen_png.h"
 #include "platform/window/window_session.h"
@@ -247,7 +250,103 @@ TEST_F(WindowConsoleTest, AltEnterBelongsToTheWindow) {
     testing::wait_process(sender);
 }
 
-TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
+// The picture is saved in the window's 4:3 shape at 1280 x 960, each screen
+// pixel by the window's sampling rule; the confirmation shows in the title
+// and, for 3 s, inside the picture (where full screen shows it too), never in
+// the screen model.
+// The capture's differences from the screen laid out at the capture's size
+// (black margins, centre sampling); empty when there are none.
+std::string differences_from_layout(const Capture& capture, const ScreenModel& screen) {
+    const bool wide = 3 * capture.width > 4 * capture.height;
+    const int picture_width = wide ? 4 * capture.height / 3 : capture.width;
+    const int picture_height = wide ? capture.height : 3 * capture.width / 4;
+    const int left = (capture.width - picture_width) / 2;
+    const int top = (capture.height - picture_height) / 2;
+    int differences = 0;
+    std::string first;
+    for (int y = 0; y < capture.height; ++y) {
+        for (int x = 0; x < capture.width; ++x) {
+            const int i = x - left;
+            const int j = y - top;
+            std::uint32_t expected = 0x000000U;
+            if (i >= 0 && i < picture_width && j >= 0 && j < picture_height) {
+                expected = rgb_of(screen.palette()[screen.pixel((2 * i + 1) * 640 / (2 * picture_width),
+                                                                (2 * j + 1) * 200 / (2 * picture_height))]);
+            }
+            if (capture.at(x, y) != expected && differences++ == 0) {
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    if (differences == 0) return {};
+    return std::to_string(differences) + " pixels differ in a capture of " + std::to_string(capture.width) + " x " +
+           std::to_string(capture.height) + ", the first at " + first;
+}
+
+// The window's icon (_NET_WM_ICON: width, height, then ARGB values) is the
+// installed 48-pixel icon, colour for colour.
+TEST_F(WindowConsoleTest, WindowHasTheInstalledIcon) {
+    open();
+    keep_answering(std::chrono::milliseconds(100));
+    testing::PaletteImage icon;
+    std::string error;
+    ASSERT_TRUE(testing::read_palette_png(NUMEROV_ICON_48, icon, error)) << error;
+    ASSERT_EQ(icon.width, 48);
+    ASSERT_EQ(icon.height, 48);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, m_window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1L << 16,
+                                          False, XA_CARDINAL, &type, &format, &count, &left, &data);
+    std::vector<unsigned long> values;
+    if (status == Success && data) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
+        values.assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    ASSERT_EQ(values.size(), 2U + 48U * 48U) << "no icon of 48 x 48 on the window";
+    EXPECT_EQ(values[0], 48U);
+    EXPECT_EQ(values[1], 48U);
+    int differences = 0;
+    for (std::size_t i = 0; i < 48U * 48U; ++i) {
+        const Rgb& rgb = icon.palette[icon.indices[i]];
+        differences += (values[2 + i] & 0xFFFFFFFFUL) != (0xFF000000UL | rgb_of(rgb));
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Without a window manager (as here) nothing else sizes the window: full
+// screen covers the whole X screen (1280 x 1024) with the picture at that
+// size, and the second Alt+Enter puts the window back as it was.
+TEST_F(WindowConsoleTest, FullScreenWithoutAWindowManagerFollowsTheWindowAndComesBack) {
+    open();
+    xdotool({"windowmove", "--sync", std::to_string(m_window), "40", "30"});
+    keep_answering(std::chrono::milliseconds(200));
+    const std::string before =
+        testing::run_for_output({"xdotool", "getwindowgeometry", std::to_string(m_window)});
+    for (int toggle = 1; toggle <= 2; ++toggle) {
+        SCOPED_TRACE("Alt+Enter " + std::to_string(toggle));
+        xdotool({"key", "alt+Return"});
+        keep_answering(std::chrono::milliseconds(600));
+        const Capture capture = capture_window();
+        if (toggle == 1) {
+            EXPECT_EQ(capture.width, 1280);
+            EXPECT_EQ(capture.height, 1024);
+        } else {
+            EXPECT_EQ(capture.width, 960);
+            EXPECT_EQ(capture.height, 720);
+            EXPECT_EQ(testing::run_for_output({"xdotool", "getwindowgeometry", std::to_string(m_window)}), before);
+        }
+        EXPECT_EQ(differences_from_layout(capture, m_screen), "");
+    }
+}
+
+TEST_F(WindowConsoleTest, F12SavesTheScreenInTheWindowsShapeAndSaysSo) {
     const std::filesystem::path folder =
         std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-f12-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
@@ -264,6 +363,34 @@ TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
     keep_answering(std::chrono::milliseconds(50));  // the title goes out with the next look at events
     const std::string title = testing::run_for_output({"xdotool", "getwindowname", std::to_string(m_window)});
     std::filesystem::current_path(previous);
+    // The message is white on black over the lower part of the picture,
+    // whose grey background and test pattern hold neither.
+    const Capture with_message = capture_window();
+    int white = 0;
+    int black = 0;
+    for (int y = 0; y < with_message.height; ++y) {
+        for (int x = 0; x < with_message.width; ++x) {
+            white += with_message.at(x, y) == 0xFFFFFFU && y > 360 && m_screen.pixel((2 * x + 1) / 3, (2 * y + 1) * 5 / 36) != 15;
+            black += with_message.at(x, y) == 0x000000U && y > 360 && m_screen.pixel((2 * x + 1) / 3, (2 * y + 1) * 5 / 36) != 0;
+        }
+    }
+    EXPECT_GT(white, 500) << "no message over the picture";
+    EXPECT_GT(black, 2000) << "no message over the picture";
+    const auto shown_at = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - shown_at < std::chrono::milliseconds(3300)) {
+        m_console->let_events_run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    keep_answering(std::chrono::milliseconds(100));
+    const Capture after_message = capture_window();
+    int still_differing = 0;
+    for (int y = 0; y < after_message.height; ++y) {
+        for (int x = 0; x < after_message.width; ++x) {
+            const std::uint8_t colour = m_screen.pixel((2 * x + 1) * 640 / 1920, (2 * y + 1) * 200 / 1440);
+            still_differing += after_message.at(x, y) != rgb_of(m_screen.palette()[colour]);
+        }
+    }
+    EXPECT_EQ(still_differing, 0) << "the message stays after 3 s";
 
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
@@ -278,14 +405,16 @@ TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
     testing::PaletteImage image;
     std::string error;
     ASSERT_TRUE(testing::read_palette_png(files[0].string(), image, error)) << error;
-    ASSERT_EQ(image.width, 640);
-    ASSERT_EQ(image.height, 200);
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 960);
     ASSERT_EQ(image.palette.size(), 16U);
     for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(image.palette[i], m_screen.palette()[i]) << "palette entry " << i;
+    // Picture pixel (i, j) shows screen pixel (floor((i + 1/2) / 2), floor((j + 1/2) / 4.8)).
     int differences = 0;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            differences += image.indices[static_cast<std::size_t>(y * 640 + x)] != m_screen.pixel(x, y);
+    for (int j = 0; j < 960; ++j) {
+        for (int i = 0; i < 1280; ++i) {
+            differences += image.indices[static_cast<std::size_t>(j * 1280 + i)] !=
+                           m_screen.pixel((2 * i + 1) / 4, (2 * j + 1) * 5 / 48);
         }
     }
     std::filesystem::remove_all(folder);
@@ -294,7 +423,7 @@ TEST_F(WindowConsoleTest, F12SavesTheScreenAsAPalettePng) {
 
 // The rule the picture follows, written out here on its own: the largest 4:3
 // rectangle that fits the output, centred (odd margin pixel right or below),
-// margins in palette entry 0; picture pixel (i, j) of a w x h picture shows
+// margins black (palette entry 0 is the grey background here); picture pixel (i, j) of a w x h picture shows
 // screen pixel (floor((i + 1/2) 640 / w), floor((j + 1/2) 200 / h)).
 TEST_F(WindowConsoleTest, PictureIsTheScreenScaledTo4By3WithCentreSampling) {
     open();
@@ -323,12 +452,11 @@ TEST_F(WindowConsoleTest, PictureIsTheScreenScaledTo4By3WithCentreSampling) {
             for (int x = 0; x < size.width; ++x) {
                 const int i = x - left;
                 const int j = y - top;
-                std::uint8_t colour = 0;
+                std::uint32_t expected = 0x000000U;
                 if (i >= 0 && i < picture_width && j >= 0 && j < picture_height) {
-                    colour = m_screen.pixel((2 * i + 1) * 640 / (2 * picture_width),
-                                            (2 * j + 1) * 200 / (2 * picture_height));
+                    expected = rgb_of(m_screen.palette()[m_screen.pixel((2 * i + 1) * 640 / (2 * picture_width),
+                                                                        (2 * j + 1) * 200 / (2 * picture_height))]);
                 }
-                const std::uint32_t expected = rgb_of(m_screen.palette()[colour]);
                 if (capture.at(x, y) != expected && differences++ == 0) {
                     char text[96];
                     std::snprintf(text, sizeof text, "(%d, %d): %06x instead of %06x", x, y, capture.at(x, y),

@@ -76,6 +76,14 @@ TEST(WindowKeys, KeyDownEventsMeanTheirKeys) {
         {"Alt+keypad Enter", keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT), false, false,
          window(Action::ToggleFullScreen)},
         {"Alt+Enter held", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), true, false, nothing},
+        // The clipboard's keys reach the window only.
+        {"Ctrl+Shift+C", keysym(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), false, true,
+         {Action::CopyScreen, {}, true}},
+        {"Ctrl+Shift+C held", keysym(SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL | KMOD_RSHIFT), true, false, {Action::None, {}, true}},
+        {"Ctrl+V", keysym(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL), false, true, {Action::Paste, {}, true}},
+        {"Ctrl+Shift+V", keysym(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_LSHIFT), false, false,
+         {Action::Paste, {}, true}},
+        {"V types", keysym(SDL_SCANCODE_V, SDLK_v, KMOD_LSHIFT), false, true, nothing},
         // Keys that type are their text events; the rest have no character.
         {"a", keysym(SDL_SCANCODE_A, SDLK_a), false, true, nothing},
         {"a before its text", keysym(SDL_SCANCODE_A, SDLK_a), false, false, nothing},
