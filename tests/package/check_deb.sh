@@ -40,7 +40,7 @@ grep -q 'maximo valor de la funcion  .7357512  en r= .9978781' transcript.txt ||
 
 # The installed program finds its installed module: without a display it
 # gets as far as asking SDL for one.
-said=$(DISPLAY=:96 script -qec "$root/usr/bin/numerov" /dev/null 2>&1 </dev/null || true)
+said=$(DISPLAY=:96 script -qec "$root/usr/bin/numerov --window" /dev/null 2>&1 </dev/null || true)
 [[ $said == *"no graphics display"* && $said != *module* ]] || fail "the installed window: $said"
 
 page="$root/usr/share/man/man1/numerov.1"
