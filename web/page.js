@@ -33,7 +33,8 @@
   // --- The picture: the largest 4:3 box that fits, whole device pixels wide.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const room = frame.parentElement.clientWidth;
+    const around = getComputedStyle(frame.parentElement);
+    const room = frame.parentElement.clientWidth - parseFloat(around.paddingLeft) - parseFloat(around.paddingRight);
     const roomHeight = Math.max(150, window.innerHeight - 24);
     let w = Math.min(room, roomHeight * 4 / 3);
     w = Math.max(1, Math.floor(w * ratio / 4) * 4) / ratio;
@@ -226,5 +227,8 @@
     }).catch((error) => finish(-1, `the program could not start: ${error}`));
   }
   document.getElementById('start-again').addEventListener('click', start);
+  // True while the program waits for a key and has taken every key typed
+  // (for the browser tests, which type as a person would: after the prompt).
+  globalThis.numerovWaitsForKey = () => running && keys.length === 0 && wake !== null;
   start();
 })();

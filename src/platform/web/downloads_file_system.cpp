@@ -8,7 +8,10 @@ namespace {
 
 // The page reads the file from the memory file system and offers it under
 // the name typed (web/page.js).
-EM_JS(void, page_file_written, (const char* path), { Module.page.fileWritten(UTF8ToString(path)); });
+EM_JS(void, page_file_written, (const char* path), {
+    const name = UTF8ToString(path);
+    Module.page.fileWritten(name, FS.readFile(name));
+});
 
 class OfferedFile final : public OutputFile {
 public:
