@@ -78,9 +78,9 @@ int significant_bits(float value) {
         a == 0 || b == 0 ||
         (normal_single(a) && normal_single(b) && std::abs(exponent_field(a) - exponent_field(b)) <= 28);
     if (!difference_exact) return false;
-    const double difference = double{a} - double{b};
+    const double difference = static_cast<double>(a) - static_cast<double>(b);
     if (difference != 0 && significant_bits(difference) + significant_bits(s) > 53) return false;
-    product = difference * double{s};
+    product = difference * static_cast<double>(s);
     return true;
 }
 

@@ -27,6 +27,8 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"platform", {"core", "text", "screen"}},
         {"platform/window", {"core", "text", "screen", "platform"}},
         {"platform/terminal", {"core", "text", "screen", "platform", "platform/window"}},
+        // The web page's console and the programs that start it: the whole run.
+        {"platform/web", {"core", "text", "solver", "screen", "platform", "plots", "output", "results", "dialogue"}},
         {"plots", {"core", "text", "solver", "screen"}},
         {"output", {"core", "text", "solver", "screen", "platform"}},
         {"results", {"core", "text", "solver", "output", "platform"}},
