@@ -24,9 +24,7 @@
 #include "platform/system_clock.h"
 #include "screen/screen_model.h"
 
-#ifdef NUMEROV_HAS_WINDOW
 #include "platform/console_module.h"
-#endif
 
 namespace {
 
