@@ -26,7 +26,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"screen", {"core"}},
         {"platform", {"core", "text", "screen"}},
         {"platform/window", {"core", "text", "screen", "platform"}},
-        {"platform/terminal", {"core", "text", "screen", "platform", "platform/window"}},
+        {"platform/terminal", {"core", "text", "screen", "platform"}},
         {"plots", {"core", "text", "solver", "screen"}},
         {"output", {"core", "text", "solver", "screen", "platform"}},
         {"results", {"core", "text", "solver", "output", "platform"}},

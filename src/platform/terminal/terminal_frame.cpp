@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/terminal/screen_cells.h"
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 #include "text/cp437.h"
 
 namespace numerov {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 
 namespace numerov {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 
 namespace numerov {
 
