@@ -7,6 +7,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -444,6 +447,119 @@ TEST_F(TerminalProgramTest, F12SavesThePicture) {
     terminal.type("\x03");
     ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous));
     EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
+}
+
+// tmux, which shows no pictures: the typical run's radial plot and density
+// plot as tmux itself holds them (capture-pane), every text cell its
+// character, every cell the plot draws in (the axis row and column, the
+// ticks, the curve) visibly drawn.
+class TmuxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fresh_folder();
+        m_socket = "numerov-test-" + std::to_string(getpid());
+    }
+    void TearDown() override { tmux("kill-server"); }
+
+    int tmux(const std::string& arguments) {
+        return std::system(("tmux -L " + m_socket + " -f /dev/null " + arguments + " >/dev/null 2>&1").c_str());
+    }
+    std::vector<std::string> capture() {
+        std::vector<std::string> rows;
+        FILE* pipe = popen(("tmux -L " + m_socket + " capture-pane -p -t numerov 2>/dev/null").c_str(), "r");
+        if (!pipe) return rows;
+        char line[4096];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string row(line);
+            if (!row.empty() && row.back() == '\n') row.pop_back();
+            rows.push_back(row);
+        }
+        pclose(pipe);
+        return rows;
+    }
+
+    // UTF-8 to code points.
+    static std::u32string decoded(const std::string& utf8) {
+        std::u32string out;
+        for (std::size_t i = 0; i < utf8.size();) {
+            const auto byte = static_cast<unsigned char>(utf8[i]);
+            const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
+            for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
+                c = c << 6 | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+            }
+            out += c;
+            i += static_cast<std::size_t>(length);
+        }
+        return out;
+    }
+
+    // What tmux shows differently from `expected`; empty when nothing does.
+    std::string differences(const ScreenModel& expected) {
+        const std::vector<std::string> rows = capture();
+        if (rows.size() < ScreenModel::text_rows) return "only " + std::to_string(rows.size()) + " rows";
+        std::ostringstream report;
+        int count = 0;
+        for (int row = 1; row <= ScreenModel::text_rows; ++row) {
+            std::u32string shown = decoded(rows[static_cast<std::size_t>(row - 1)]);
+            shown.resize(ScreenModel::text_columns, U' ');
+            std::string text = testing::text_row(expected, row);
+            text.resize(ScreenModel::text_columns, ' ');
+            for (int column = 1; column <= ScreenModel::text_columns; ++column) {
+                const char32_t got = shown[static_cast<std::size_t>(column - 1)];
+                const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
+                const bool drawn = code == 0 && has_lit_pixel(expected, row, column);
+                const bool ok = code != 0 ? got == unicode_of_cp437(code)
+                                          : !drawn || (got != U' ' && got != 0x2800);
+                if (!ok && ++count <= 8) report << "row " << row << " column " << column << "\n";
+            }
+        }
+        if (count == 0) return {};
+        report << count << " cells differ; tmux shows:\n";
+        for (const std::string& row : rows) report << row << "\n";
+        return report.str();
+    }
+
+    bool wait_until_same(const ScreenModel& expected) {
+        const auto deadline = std::chrono::steady_clock::now() + generous;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (differences(expected).empty()) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    fs::path m_folder;
+    std::string m_socket;
+};
+
+TEST_F(TmuxTest, PlotsAsCharactersWithTheAxesAndTheCurve) {
+    InProcessRun expected;
+    for (const std::string& answer : answers_to_the_plot) expected.console.answer(answer);
+    expected.console.capture("radial").answer("").answer("");
+    expected.console.capture("density").type(" ");
+    expected.console.answer("").answer("");
+    ASSERT_EQ(run_program(expected.screen, expected.console, expected.clock, expected.files), exit_status::normal);
+
+    const std::string command = std::string("cd '") + m_folder.string() + "' && exec env -u DISPLAY " +
+                                NUMEROV_BINARY + " --terminal";
+    ASSERT_EQ(tmux("new-session -d -s numerov -x 80 -y 25 \"" + command + "\""), 0);
+    for (const std::string& answer : answers_to_the_plot) {
+        const auto before = capture();
+        for (const char c : answer) tmux(std::string("send-keys -t numerov -l '") + c + "'");
+        tmux("send-keys -t numerov Enter");
+        // The next question comes after the answer is taken.
+        const auto deadline = std::chrono::steady_clock::now() + generous;
+        while (capture() == before && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    }
+    const ScreenModel* radial = expected.console.captured("radial");
+    ASSERT_NE(radial, nullptr);
+    EXPECT_TRUE(wait_until_same(*radial)) << differences(*radial);
+    tmux("send-keys -t numerov Enter");
+    tmux("send-keys -t numerov Enter");
+    const ScreenModel* density = expected.console.captured("density");
+    ASSERT_NE(density, nullptr);
+    EXPECT_TRUE(wait_until_same(*density)) << differences(*density);
 }
 
 }  // namespace
