@@ -544,13 +544,21 @@ TEST_F(TmuxTest, PlotsAsCharactersWithTheAxesAndTheCurve) {
     const std::string command = std::string("cd '") + m_folder.string() + "' && exec env -u DISPLAY " +
                                 NUMEROV_BINARY + " --terminal";
     ASSERT_EQ(tmux("new-session -d -s numerov -x 80 -y 25 \"" + command + "\""), 0);
-    for (const std::string& answer : answers_to_the_plot) {
-        const auto before = capture();
-        for (const char c : answer) tmux(std::string("send-keys -t numerov -l '") + c + "'");
-        tmux("send-keys -t numerov Enter");
-        // The next question comes after the answer is taken.
+    // Each answer once its question is there.
+    const std::string questions[] = {"numero de puntos para el calculo [400] ? ", "3 -> de Green-Sellin-Zachor",
+                                     "carga nuclear=", "momento angular=", "energia=", "Radio maximo de calculo="};
+    for (std::size_t i = 0; i < answers_to_the_plot.size(); ++i) {
+        const auto asked = [&] {
+            for (const std::string& row : capture()) {
+                if (row.find(questions[i]) != std::string::npos) return true;
+            }
+            return false;
+        };
         const auto deadline = std::chrono::steady_clock::now() + generous;
-        while (capture() == before && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+        while (!asked() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(asked()) << questions[i];
+        for (const char c : answers_to_the_plot[i]) tmux(std::string("send-keys -t numerov -l -- '") + c + "'");
+        tmux("send-keys -t numerov Enter");
     }
     const ScreenModel* radial = expected.console.captured("radial");
     ASSERT_NE(radial, nullptr);
