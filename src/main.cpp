@@ -15,6 +15,7 @@
 #include "cli/command_line.h"
 #include "core/fault.h"
 #include "dialogue/program.h"
+#include "platform/console_module.h"
 #include "platform/install_layout.h"
 #include "platform/io_mode.h"
 #include "platform/posix_file_system.h"

@@ -26,7 +26,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"screen", {"core"}},
         {"platform", {"core", "text", "screen"}},
         {"platform/window", {"core", "text", "screen", "platform"}},
-        {"platform/terminal", {"core", "text", "screen", "platform", "platform/window"}},
+        {"platform/terminal", {"core", "text", "screen", "platform"}},
         // The web page's console and the programs that start it: the whole run.
         {"platform/web", {"core", "text", "solver", "screen", "platform", "plots", "output", "results", "dialogue"}},
         {"plots", {"core", "text", "solver", "screen"}},

@@ -3,6 +3,7 @@
 // attributes (whose reply lists 4 when it draws sixels) and the kitty
 // graphics query, answered within a short time or taken as absent. The
 // colour depth comes from the environment (COLORTERM, TERM).
+#include <optional>
 #include <string_view>
 
 #include "platform/terminal/terminal_frame.h"
@@ -18,6 +19,18 @@ inline constexpr int terminal_reply_ms = 300;
 // query's id (31) with "OK"; the device attributes list 4 among their
 // parameters.
 PictureProtocol picture_protocol_of(std::string_view kitty_reply, std::string_view device_attributes);
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+// The text area's size from the reply to CSI 14 t (ESC [ 4 ; height ; width t);
+// none for another reply or a size of 0.
+std::optional<PixelSize> pixel_size_of(std::string_view reply);
+
+// The query for that reply.
+inline constexpr std::string_view pixel_size_query = "\x1b[14t";
 
 TerminalAbilities ask_terminal_abilities(TerminalSession& session, const char* colorterm, const char* term);
 

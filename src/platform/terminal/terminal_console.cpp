@@ -30,8 +30,12 @@ constexpr auto pause_length = std::chrono::milliseconds(500);
 class TerminalConsole final : public Console {
 public:
     TerminalConsole(const ScreenModel& screen, std::unique_ptr<TerminalSession> session, TerminalAbilities abilities)
-        : m_screen(screen), m_session(std::move(session)), m_frame(abilities) {
-        m_size = m_session->size();
+        : m_screen(screen),
+          m_session(std::move(session)),
+          m_frame(abilities),
+          m_asks_pixel_size(abilities.pictures != PictureProtocol::None),
+          m_reported_pixels{abilities.reported_width_px, abilities.reported_height_px} {
+        m_size = current_size();
     }
 
     void text_printed(std::string_view) override {}
@@ -111,7 +115,35 @@ private:
     void take_signal_events() {
         const auto events = m_session->take_signal_events();
         if (events.resized || events.continued) {
-            m_size = m_session->size();
+            const TerminalSize size = m_session->size();
+            // A terminal that gives no pixels with its size is asked again;
+            // its answer redraws once more.
+            if (m_asks_pixel_size && (size.width_px == 0 || size.height_px == 0)) {
+                m_session->write(pixel_size_query);
+            }
+            m_size = current_size();
+            m_frame.forget();
+            m_force_frame = true;
+        }
+    }
+
+    // The terminal's size, its pixels from the last CSI 14 t answer where
+    // TIOCGWINSZ gives none.
+    TerminalSize current_size() const {
+        TerminalSize size = m_session->size();
+        if ((size.width_px == 0 || size.height_px == 0) && m_reported_pixels.width > 0) {
+            size.width_px = m_reported_pixels.width;
+            size.height_px = m_reported_pixels.height;
+        }
+        return size;
+    }
+
+    void take_replies() {
+        while (const auto reply = m_decoder.next_reply()) {
+            const auto pixels = pixel_size_of(*reply);
+            if (!pixels || *pixels == m_reported_pixels) continue;
+            m_reported_pixels = *pixels;
+            m_size = current_size();
             m_frame.forget();
             m_force_frame = true;
         }
@@ -127,6 +159,7 @@ private:
             const ssize_t got = ::read(m_session->input_fd(), bytes, sizeof bytes);
             if (got > 0) {
                 for (ssize_t i = 0; i < got; ++i) m_decoder.feed(bytes[i]);
+                take_replies();
                 continue;
             }
             if (got < 0 && errno == EINTR) continue;
@@ -177,6 +210,8 @@ private:
     std::unique_ptr<TerminalSession> m_session;
     TerminalFrame m_frame;
     TerminalKeyDecoder m_decoder;
+    bool m_asks_pixel_size;
+    PixelSize m_reported_pixels;
     TerminalSize m_size;
     std::uint64_t m_shown_generation = ~std::uint64_t{0};
     bool m_force_frame = true;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/picture_layout.h"
 #include "platform/screen_text_cells.h"
-#include "platform/window/picture_layout.h"
 #include "text/cp437.h"
 
 namespace numerov {

@@ -23,6 +23,10 @@ struct TerminalSize {
 struct TerminalAbilities {
     TerminalColourDepth colours = TerminalColourDepth::Sixteen;
     PictureProtocol pictures = PictureProtocol::None;
+    // The text area's size in pixels as the terminal answered CSI 14 t, for
+    // when the terminal's size (TIOCGWINSZ) gives none; 0 without an answer.
+    int reported_width_px = 0;
+    int reported_height_px = 0;
 };
 
 // The message shown, centred, while the terminal is too small for the text.

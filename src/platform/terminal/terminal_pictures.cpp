@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 
 namespace numerov {
 namespace {
@@ -39,6 +39,46 @@ std::unique_ptr<ChafaTermInfo, TermInfoDeleter> term_info_for(PictureProtocol pr
                                                           : term,
                      nullptr};
     return std::unique_ptr<ChafaTermInfo, TermInfoDeleter>(chafa_term_db_detect(chafa_term_db_get_default(), envp));
+}
+
+// A cell of graphics drawn dot by dot in braille: a dot (4 x 2 pixels) is on
+// where any of its pixels is lit, in the cell's commonest lit colour. Used
+// where chafa's best match would hide a thin line (a one-pixel curve or tick
+// that it rounds away to a blank), so that every lit cell stays visible.
+BlockCell braille_cell(const ScreenModel& screen, int row, int column) {
+    // Dot bits of U+2800 by dot row (0 ... 3) and dot column (0, 1).
+    constexpr unsigned bits[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+    int counts[16] = {};
+    unsigned dots = 0;
+    for (int y = 0; y < ScreenModel::cell_px; ++y) {
+        for (int x = 0; x < ScreenModel::cell_px; ++x) {
+            const int colour = screen.pixel(column * ScreenModel::cell_px + x, row * ScreenModel::cell_px + y);
+            if (colour == 0) continue;
+            ++counts[colour];
+            dots |= bits[y / 2][x / 4];
+        }
+    }
+    int commonest = 1;
+    for (int colour = 1; colour < 16; ++colour) {
+        if (counts[colour] > counts[commonest]) commonest = colour;
+    }
+    return BlockCell{static_cast<char32_t>(0x2800 + dots), screen.palette()[static_cast<std::size_t>(commonest)],
+                     screen.palette()[0]};
+}
+
+bool has_lit_pixel(const ScreenModel& screen, int row, int column) {
+    for (int y = 0; y < ScreenModel::cell_px; ++y) {
+        for (int x = 0; x < ScreenModel::cell_px; ++x) {
+            if (screen.pixel(column * ScreenModel::cell_px + x, row * ScreenModel::cell_px + y) != 0) return true;
+        }
+    }
+    return false;
+}
+
+// Whether the cell, as chafa would show it, shows nothing but colour 0.
+bool looks_blank(const BlockCell& cell, Rgb background) {
+    const bool no_ink = cell.character == U' ' || cell.character == 0x2800 || cell.foreground == background;
+    return cell.background == background && no_ink;
 }
 
 }  // namespace
@@ -89,6 +129,9 @@ std::vector<BlockCell> block_cells(const ScreenModel& screen) {
             cell.character = chafa_canvas_get_char_at(canvas.get(), column, row);
             cell.foreground = rgb_of(foreground);
             cell.background = rgb_of(background);
+            if (looks_blank(cell, screen.palette()[0]) && has_lit_pixel(screen, row, column)) {
+                cell = braille_cell(screen, row, column);
+            }
         }
     }
     return cells;

@@ -91,7 +91,7 @@ extern "C" void on_suspend(int) {
     sigaction(SIGTSTP, &again, nullptr);
 }
 
-// A crash or SIGQUIT: the terminal back first, then the signal's own action
+// A crash, SIGQUIT or a hangup: the terminal back first, then the signal's own action
 // (the handler is reset by SA_RESETHAND, so raising it again does that).
 extern "C" void on_fatal_signal(int signal_number) {
     put_terminal_back();
@@ -99,6 +99,11 @@ extern "C" void on_fatal_signal(int signal_number) {
 }
 
 constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+
+// A hangup (the SSH connection gone, kill -HUP) ends the program as a crash
+// does, unless the program already handles it as a quit of its own; then
+// the session's end puts the terminal back.
+bool g_took_hangup = false;
 
 void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action {};
@@ -143,6 +148,9 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, st
     install(SIGCONT, on_continue, SA_RESTART);
     install(SIGTSTP, on_suspend, SA_RESTART);
     for (const int s : fatal_signals) install(s, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
+    struct sigaction hangup {};
+    g_took_hangup = sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler == SIG_DFL;
+    if (g_took_hangup) install(SIGHUP, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
     set_quit_signal_wakeup_fd(g_wakeup_pipe[1]);
     return std::unique_ptr<TerminalSession>(new TerminalSession(in_fd, out_fd));
 }
@@ -150,6 +158,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, st
 TerminalSession::~TerminalSession() {
     set_quit_signal_wakeup_fd(-1);
     for (const int s : fatal_signals) signal(s, SIG_DFL);
+    if (g_took_hangup) signal(SIGHUP, SIG_DFL);
     signal(SIGTSTP, SIG_DFL);
     signal(SIGCONT, SIG_DFL);
     signal(SIGWINCH, SIG_DFL);

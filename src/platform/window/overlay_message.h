@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 
 namespace numerov {
 

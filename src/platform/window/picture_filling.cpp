@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 
 namespace numerov {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/window/overlay_message.h"
+#include "platform/picture_layout.h"
 
 namespace numerov {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/window/picture_filling.h"
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 #include "screen/screen_model.h"
 
 struct SDL_Renderer;

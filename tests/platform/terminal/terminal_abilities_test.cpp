@@ -27,5 +27,24 @@ TEST(TerminalAbilities, PicturesFromTheRepliesToTheQueries) {
     for (const auto& c : cases) EXPECT_EQ(picture_protocol_of(c.kitty, c.attributes), c.expected) << c.name;
 }
 
+// The reply to CSI 14 t gives height before width.
+TEST(TerminalAbilities, PixelSizeFromTheWindowReport) {
+    struct Case {
+        std::string_view reply;
+        std::optional<PixelSize> expected;
+    };
+    const Case cases[] = {
+        {"\x1b[4;400;640t", PixelSize{640, 400}},
+        {"\x1b[4;1;2t", PixelSize{2, 1}},
+        {"\x1b[4;0;0t", std::nullopt},       // a terminal that does not know
+        {"\x1b[4;400t", std::nullopt},       // one number only
+        {"\x1b[8;25;80t", std::nullopt},     // the size in characters
+        {"\x1b[4;4x0;640t", std::nullopt},
+        {"\x1b[4;400;640c", std::nullopt},
+        {"\x1b[4;;640t", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pixel_size_of(c.reply), c.expected) << testing::PrintToString(c.reply);
+}
+
 }  // namespace
 }  // namespace numerov

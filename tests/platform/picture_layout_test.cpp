@@ -1,4 +1,4 @@
-#include "platform/window/picture_layout.h"
+#include "platform/picture_layout.h"
 
 #include <gtest/gtest.h>
 

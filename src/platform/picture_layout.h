@@ -1,7 +1,7 @@
 #pragma once
-// Where the 640 x 200 screen lands in a window's output pixels, and which
-// screen pixel each output pixel shows. No SDL here, so the rule can be
-// checked on its own.
+// Where the 640 x 200 screen lands in a window's output pixels, or in a
+// terminal's, and which screen pixel each output pixel shows. Pure, so the
+// window and the terminal share it and the rule can be checked on its own.
 //
 // The picture is the largest 4:3 rectangle that fits the output: with an
 // output of W x H pixels it is W wide and floor(3W / 4) high when 3W <= 4H,
