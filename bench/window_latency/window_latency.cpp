@@ -206,7 +206,8 @@ RunTimes run_once(Display* display, const char* program, int keys) {
                     break;
                 }
             } else if (const Box all = whole(display, *now); all.width > 0 && all.height > 0) {
-                // The banner is the first text row: the top 1/25 of the picture.
+                // The banner is the first text row: the top 1/25 of the picture,
+                // which fills the window at its first, 4:3 size.
                 const Box banner{0, 0, all.width, std::max(1, all.height / 25)};
                 if (const auto pixels = read_pixels(display, *now, banner); pixels && lit(*pixels)) {
                     banner_at[*now] = now_ms;
