@@ -2,7 +2,10 @@
 # Whole-process timings, side by side in one run, printed as ratios of
 # medians: the typical scripted session (401 points, the answers piped in,
 # the results file written) against /bin/true, and against the same
-# calculation as a NumPy script (bench/numpy_session.py).
+# calculation as a NumPy script (bench/numpy_session.py). The medians
+# themselves are printed too, with `numerov --version`: the start-up alone
+# (loading and initialising, no calculation), which splits the session's
+# time into its start and its work.
 #
 # Each process is started directly (no shell), its standard input and output
 # on files, and timed from the spawn to its end; the three are run in turn,
@@ -27,6 +30,7 @@ program, numpy_script, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 commands = {
     "true": ["/bin/true"],
     "session": [program],
+    "start-up": [program, "--version"],
     "numpy": ["/usr/bin/python3", numpy_script, "psi-numpy.txt"],
 }
 
@@ -48,6 +52,9 @@ for _ in range(rounds):
         times[name].append(run(argv))
 median = {name: statistics.median(values) for name, values in times.items()}
 print(f"medians of {rounds} rounds (spawn to exit, no shell)")
+for name, label in (("true", "/bin/true"), ("start-up", "numerov --version"), ("session", "session"),
+                    ("numpy", "numpy script")):
+    print(f"{label:25s} {median[name] * 1000:8.3f} ms")
 print(f"session / /bin/true       = {median['session'] / median['true']:6.2f}   (goal: at most 2)")
 print(f"numpy script / session    = {median['numpy'] / median['session']:6.1f}   (goal: at least 40)")
 PY
