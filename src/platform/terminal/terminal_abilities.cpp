@@ -61,15 +61,14 @@ PictureProtocol picture_protocol_of(std::string_view kitty_reply, std::string_vi
     return PictureProtocol::None;
 }
 
-TerminalAbilities ask_terminal_abilities(TerminalSession& session, const char* colorterm, const char* term) {
+TerminalAbilities ask_terminal_abilities(TerminalSession& session, TerminalKeyDecoder& decoder, const char* colorterm,
+                                         const char* term) {
     TerminalAbilities abilities;
     abilities.colours = colour_depth_of(colorterm, term);
     session.write(queries);
 
-    // Replies are read apart from keys: keys typed meanwhile are not lost,
-    // they stay in the terminal's queue... except those read with a reply in
-    // the same chunk, which are dropped here (the dialogue has not started).
-    TerminalKeyDecoder decoder;
+    // The replies come through the console's own decoder, so that keys typed
+    // meanwhile (or piped in ahead) stay queued for the dialogue.
     std::string kitty_reply, device_attributes;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(terminal_reply_ms);
     while (device_attributes.empty()) {

@@ -11,6 +11,7 @@
 namespace numerov {
 
 class TerminalSession;
+class TerminalKeyDecoder;
 
 // How long the terminal has to answer before it is taken to have no pictures.
 inline constexpr int terminal_reply_ms = 300;
@@ -32,6 +33,9 @@ std::optional<PixelSize> pixel_size_of(std::string_view reply);
 // The query for that reply.
 inline constexpr std::string_view pixel_size_query = "\x1b[14t";
 
-TerminalAbilities ask_terminal_abilities(TerminalSession& session, const char* colorterm, const char* term);
+// Asks, and reads the replies through `decoder`, which keeps the keys that
+// arrive meanwhile.
+TerminalAbilities ask_terminal_abilities(TerminalSession& session, TerminalKeyDecoder& decoder, const char* colorterm,
+                                         const char* term);
 
 }  // namespace numerov

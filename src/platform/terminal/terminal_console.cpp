@@ -29,9 +29,11 @@ constexpr auto pause_length = std::chrono::milliseconds(500);
 
 class TerminalConsole final : public Console {
 public:
-    TerminalConsole(const ScreenModel& screen, std::unique_ptr<TerminalSession> session, TerminalAbilities abilities)
+    TerminalConsole(const ScreenModel& screen, std::unique_ptr<TerminalSession> session, TerminalAbilities abilities,
+                    TerminalKeyDecoder decoder)
         : m_screen(screen),
           m_session(std::move(session)),
+          m_decoder(std::move(decoder)),
           m_frame(abilities),
           m_asks_pixel_size(abilities.pictures != PictureProtocol::None),
           m_reported_pixels{abilities.reported_width_px, abilities.reported_height_px} {
@@ -208,8 +210,8 @@ private:
 
     const ScreenModel& m_screen;
     std::unique_ptr<TerminalSession> m_session;
-    TerminalFrame m_frame;
     TerminalKeyDecoder m_decoder;
+    TerminalFrame m_frame;
     bool m_asks_pixel_size;
     PixelSize m_reported_pixels;
     TerminalSize m_size;
@@ -224,8 +226,10 @@ private:
 std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, std::string& why_not) {
     auto session = TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, why_not);
     if (!session) return nullptr;
-    const TerminalAbilities abilities = ask_terminal_abilities(*session, std::getenv("COLORTERM"), std::getenv("TERM"));
-    return std::make_unique<TerminalConsole>(screen, std::move(session), abilities);
+    TerminalKeyDecoder decoder;
+    const TerminalAbilities abilities =
+        ask_terminal_abilities(*session, decoder, std::getenv("COLORTERM"), std::getenv("TERM"));
+    return std::make_unique<TerminalConsole>(screen, std::move(session), abilities, std::move(decoder));
 }
 
 }  // namespace numerov
