@@ -11,7 +11,7 @@ namespace numerov {
 ResultsFileChannel::~ResultsFileChannel() {
     try {
         close();
-    } catch (const Fault&) {
+    } catch (...) {
         // Destroyed on a way out that skipped close(): nothing can report it.
     }
 }
@@ -40,7 +40,9 @@ void ResultsFileChannel::write_out() {
     m_used = 0;
     try {
         m_file->write(std::span<const std::uint8_t>(m_buffer.data(), count));
-    } catch (const Fault&) {
+    } catch (...) {
+        // A fault, or a quit signal that stopped a write to a FIFO: either
+        // way the file is not offered more.
         m_failed = true;
         throw;
     }

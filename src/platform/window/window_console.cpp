@@ -102,6 +102,15 @@ public:
         m_keys.clear();
     }
 
+    // A Ctrl+Break among the keys typed ahead takes them all away with it.
+    bool break_typed_ahead() override {
+        throw_if_quit();
+        pump_events();
+        if (std::find(m_keys.begin(), m_keys.end(), Key{KeyKind::CtrlBreak, 0}) == m_keys.end()) return false;
+        m_keys.clear();
+        return true;
+    }
+
     // Any key goes on.
     Key wait_to_go_on() override { return wait_key(); }
 
