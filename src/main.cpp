@@ -16,6 +16,7 @@
 #include "cli/command_line.h"
 #include "core/fault.h"
 #include "dialogue/program.h"
+#include "platform/console_module.h"
 #include "platform/install_layout.h"
 #include "platform/io_mode.h"
 #include "platform/posix_file_system.h"
@@ -24,10 +25,6 @@
 #include "platform/stream_console.h"
 #include "platform/system_clock.h"
 #include "screen/screen_model.h"
-
-#ifdef NUMEROV_HAS_WINDOW
-#include "platform/console_module.h"
-#endif
 
 namespace {
 
