@@ -55,3 +55,42 @@ for i, value in enumerate(number_values):
 write("number_text", "seed-all", b"".join(struct.pack("<f", v) for v in number_values))
 for i, data in enumerate(utf8_inputs):
     write("utf8_decoder", f"seed-{i:02d}", data)
+
+# The line editor: each byte a key (low four bits: 0-3 a character whose code
+# follows, 4 Backspace, 5 Del, 6 Left, 7 Right, 8 Home, 9 End, 10 Esc, 11 Ins,
+# 12 a function key, 13 a refused key, 14 Ctrl+C, 15 Ctrl+Break; 0xF0-0xF3
+# Enter).
+def chars(text):
+    return b"".join(b"\x00" + bytes([ord(c) - 32]) for c in text)
+
+
+line_editor_inputs = [
+    chars("abc") + b"\xf0", chars("12") + b"\x04" + chars("5") + b"\xf0", chars("x") * 256 + b"\xf0",
+    chars("abc") + b"\x08\x0b" + chars("z") + b"\xf0", chars("abc") + b"\x06\x06" + chars("q") + b"\xf0",
+    chars("s") + b"\x07\xf0", chars("abc") + b"\x0a" + chars("d") + b"\xf0", chars("ab") + b"\x08\x0e",
+    chars("ab") + b"\x06\x0f", b"\x04\x05\x0c\x0d\xf0", chars("abc"), chars("x") * 255 + b"\x0b" + chars("y") + b"\xf0",
+]
+terminal_inputs = [
+    b"\x1b[A\x1b[B\x1b[C\x1b[D", b"\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[7~\x1b[8~\x1b[5~", b"\x1b[11~\x1b[15~\x1b[17~\x1b[24~",
+    b"\x1b[[A\x1b[[E\x1b[[F", b"\x1bOP\x1bOS\x1bOM\x1bOH", b"\x1b]11;rgb:0/0/0\x07", b"\x1b[?62;4c\x1b[8;25;80t",
+    b"\x1b_Gi=1;OK\x1b\\", b"\x1bP1$r0m\x1b\\", b"\x1b", b"\x1bx", b"\x1b[", b"\x1b[1;5", b"\x1b[1\x01",
+    b"\xc3\xb1\xe2\x82\xac\xe2\x98\xba\xff", b"\r\n\x7f\x08\x03\x01\t", b"\xc3\x1b[C", b"\x1b[" + b"1" * 40 + b"~",
+]
+# A run: the file's fate and its failing write, the call of the quit (two
+# bytes) and its reason, then the answers by their place in the target's
+# table ("" 0, "1" 2, "0" 1, "-0.5" 17, "30" 9, "n" 37, "psi.txt" 39, "s" 36).
+typical = bytes([0, 2, 2, 1, 17, 9, 0, 0, 0, 37, 39])
+program_inputs = [
+    bytes([0, 0, 0, 0, 0]) + typical, bytes([0x80, 0, 0, 0, 0]) + typical,
+    bytes([1, 2, 0, 0, 0]) + typical, bytes([2, 3, 0, 0, 0]) + typical, bytes([3, 5, 0, 0, 2]) + typical,
+    bytes([2, 18, 0, 0, 0]) + typical, bytes([0, 0, 60, 0, 1]) + typical, bytes([0x80, 0, 200, 1, 3]) + typical,
+    bytes([0, 0, 0, 0, 0, 0, 2, 2, 1, 17, 9, 0, 0, 0, 36, 1, 17, 9, 0, 0, 0, 37, 39]),
+    bytes([0, 0, 0, 0, 0, 0, 2, 2, 1, 18, 9]), bytes([0x80, 0, 0, 0, 0, 0, 2, 2, 1, 17, 0xE0]),
+    bytes([0, 0, 0, 0, 0, 0, 2, 2, 1, 17, 9, 0, 0, 0xE1]), bytes([0, 0, 0, 0, 0, 13, 2, 2, 1, 17, 9, 0, 0, 0, 37, 39]),
+]
+for i, data in enumerate(line_editor_inputs):
+    write("line_editor", f"seed-{i:02d}", data)
+for i, data in enumerate(terminal_inputs):
+    write("terminal_keys", f"seed-{i:02d}", bytes([i % 7]) + data)
+for i, data in enumerate(program_inputs):
+    write("program_run", f"seed-{i:02d}", data)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
@@ -103,7 +104,13 @@ int main(int argc, char* argv[]) {
     if (stream) {
         StreamConsole console(0, 1);
         const int status = run_on(screen, console, options);
-        console.flush();
+        // An output that failed at its last write-out still changes a
+        // normal end; a failure or a signal keeps its own status.
+        const std::optional<QuitReason> output_failure = console.finish();
+        if (output_failure && status == exit_status::normal) return exit_status_of(*output_failure);
+        if (const auto signal = pending_quit_signal(); signal && status == exit_status::normal) {
+            return exit_status_of(*signal);
+        }
         return status;
     }
 

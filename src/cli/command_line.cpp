@@ -103,7 +103,7 @@ Keys while an answer is typed:
   Enter ends the answer, Backspace and Del delete, Left, Right, Home and End
   move the cursor, Esc deletes the line, Ins switches insert mode,
   Ctrl+C or Ctrl+Break ends the program. After the density plot any key
-  goes on. In the window and the terminal F12 saves the screen; in the window
+  goes on, Ctrl+C too; Ctrl+Break still ends it. In the window and the terminal F12 saves the screen; in the window
   Alt+Enter switches full screen.
 
 In the window:
@@ -125,8 +125,12 @@ Exit status:
   1    after a failure report (an arithmetic fault, the end of input, a file
        that cannot be written, a picture that cannot be saved, no display)
   2    a wrong command line
+  129  after SIGHUP (the terminal or the connection closed)
   130  after a break (Ctrl+C) or SIGINT
+  141  standard output's reader left (a broken pipe)
   143  after SIGTERM
+  With the output redirected, a failing standard output is told on standard
+  error (exit status 1), and so is every key the stream refuses.
 
 More: the manual page, man numerov (man -l docs/numerov.1 in the source tree),
 and the README and the guide to reading a saved file: )";

@@ -5,8 +5,16 @@
 namespace numerov {
 
 // Ways out that do not pass through the dialogue: the user closed the window,
-// or a signal arrived. A console throws it from whichever call notices it.
-enum class QuitReason : std::uint8_t { WindowClosed, Interrupt, Terminate };
+// a signal arrived, or standard output can take no more. A console throws it
+// from whichever call notices it.
+enum class QuitReason : std::uint8_t {
+    WindowClosed,
+    Interrupt,     // SIGINT
+    Terminate,     // SIGTERM
+    Hangup,        // SIGHUP: the terminal or the connection is gone
+    BrokenPipe,    // standard output's reader left (EPIPE)
+    OutputFailed,  // standard output failed otherwise; standard error says how
+};
 
 struct QuitRequest {
     QuitReason reason;

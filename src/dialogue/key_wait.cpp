@@ -7,7 +7,6 @@ namespace numerov {
 
 void wait_for_key(Console& console) {
     switch (console.wait_to_go_on().kind) {
-    case KeyKind::CtrlC:
     case KeyKind::CtrlBreak:
         throw BreakRequest{};
     case KeyKind::EndOfInput:

@@ -58,7 +58,7 @@ void LineEditor::redraw_from(std::size_t index, std::size_t old_length) {
 void LineEditor::type(std::uint8_t code) {
     const bool appends = m_insert || m_cursor == m_text.size();
     if (appends && m_text.size() >= max_length) {
-        m_console.beep();
+        m_console.key_refused(Key{KeyKind::Character, code});
         return;
     }
     const std::size_t at = m_cursor;
@@ -144,7 +144,7 @@ bool LineEditor::apply(const Key& key) {
         throw Fault(message::input_past_end);
     case KeyKind::Function:
     case KeyKind::Unmappable:
-        m_console.beep();
+        m_console.key_refused(key);
         return true;
     }
     return true;
@@ -162,7 +162,9 @@ std::string LineEditor::read_line() {
 
     for (;;) {
         show_mark();
-        const Key key = m_console.wait_key();
+        // A Ctrl+Break typed ahead is taken before the keys ahead of it,
+        // which it discards.
+        const Key key = m_console.break_typed_ahead() ? Key{KeyKind::CtrlBreak, 0} : m_console.wait_key();
         hide_mark();
         if (!apply(key)) break;
     }

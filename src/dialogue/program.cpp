@@ -27,10 +27,23 @@ void await_acknowledgement(ScreenChannel& screen) {
     }
 }
 
+// The report's own lines raise no events, so that a quit signal that
+// arrives meanwhile cannot cut the message off; it ends the key wait.
+void line_end_without_events(ScreenChannel& screen) {
+    screen.screen().new_line();
+    screen.console().line_end_printed();
+}
+
 void report_failure(ScreenChannel& screen, std::string_view report_message) {
-    screen.line_end();
-    screen.write(report_message);
-    screen.line_end();
+    try {
+        line_end_without_events(screen);
+        screen.write_without_events(report_message);
+        line_end_without_events(screen);
+    } catch (const QuitRequest&) {
+        // The output failed or was stopped for a signal: the message is
+        // written as far as the output takes it.
+        return;
+    }
     await_acknowledgement(screen);
 }
 
@@ -41,6 +54,24 @@ void report_break(ScreenChannel& screen) {
 }
 
 }  // namespace
+
+int exit_status_of(QuitReason reason) {
+    switch (reason) {
+    case QuitReason::WindowClosed:
+        return exit_status::normal;
+    case QuitReason::Interrupt:
+        return exit_status::interrupted;
+    case QuitReason::Terminate:
+        return exit_status::terminated;
+    case QuitReason::Hangup:
+        return exit_status::hung_up;
+    case QuitReason::BrokenPipe:
+        return exit_status::broken_pipe;
+    case QuitReason::OutputFailed:
+        return exit_status::failure;
+    }
+    return exit_status::failure;
+}
 
 int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem& files) {
     ScreenChannel channel(screen, console);
@@ -61,19 +92,14 @@ int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem&
         } catch (const QuitRequest&) {
         }
     } catch (const QuitRequest& quit) {
-        switch (quit.reason) {
-        case QuitReason::WindowClosed:
-            status = exit_status::normal;
-            break;
-        case QuitReason::Interrupt:
-            status = exit_status::interrupted;
+        status = exit_status_of(quit.reason);
+        if (quit.reason == QuitReason::Interrupt) {
             // Reported as the break is; the quit that is under way would
             // only be raised again by the console's events.
-            channel.write_without_events("*Break*");
-            break;
-        case QuitReason::Terminate:
-            status = exit_status::terminated;
-            break;
+            try {
+                channel.write_without_events("*Break*");
+            } catch (const QuitRequest&) {
+            }
         }
     }
     screen.restore_display();

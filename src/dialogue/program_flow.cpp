@@ -137,6 +137,9 @@ void ProgramFlow::save_results() {
     const std::unique_ptr<ResultsFileChannel> file = open_output_file(m_files, name);
     write_results_file(*file, m_clock, m_input, m_grid, m_wave);
     file->close();
+    // A quit signal that came while a regular file was written was held so
+    // that the file is whole; it is answered now.
+    m_screen.console().let_events_run();
 }
 
 void ProgramFlow::run() {

@@ -1,6 +1,6 @@
 #include "output/results_channel.h"
 
-#include <optional>
+#include <exception>
 #include <span>
 
 #include "core/fault.h"
@@ -11,7 +11,7 @@ namespace numerov {
 ResultsFileChannel::~ResultsFileChannel() {
     try {
         close();
-    } catch (const Fault&) {
+    } catch (...) {
         // Destroyed on a way out that skipped close(): nothing can report it.
     }
 }
@@ -40,7 +40,9 @@ void ResultsFileChannel::write_out() {
     m_used = 0;
     try {
         m_file->write(std::span<const std::uint8_t>(m_buffer.data(), count));
-    } catch (const Fault&) {
+    } catch (...) {
+        // A fault, or a quit signal that stopped a write to a FIFO: either
+        // way the file is not offered more.
         m_failed = true;
         throw;
     }
@@ -49,11 +51,13 @@ void ResultsFileChannel::write_out() {
 void ResultsFileChannel::close() {
     if (m_closed) return;
     m_closed = true;
-    std::optional<Fault> write_fault;
+    // The file is closed whatever stopped the last write-out (its fault, or
+    // a quit signal that ended a write to a FIFO), which is raised after.
+    std::exception_ptr write_failure;
     try {
         write_out();
-    } catch (const Fault& fault) {
-        write_fault = fault;
+    } catch (...) {
+        write_failure = std::current_exception();
     }
     try {
         m_file->close();
@@ -62,7 +66,7 @@ void ResultsFileChannel::close() {
         // the one reported.
         if (!m_failed) throw;
     }
-    if (write_fault) throw *write_fault;
+    if (write_failure) std::rethrow_exception(write_failure);
 }
 
 std::unique_ptr<ResultsFileChannel> open_output_file(FileSystem& files, std::string_view cp437_name) {

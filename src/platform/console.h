@@ -87,6 +87,10 @@ public:
     virtual std::optional<Key> poll_key() = 0;
     // Drops the keys typed ahead.
     virtual void discard_typed_ahead() = 0;
+    // True when a Ctrl+Break is among the keys typed ahead: they are all
+    // dropped, the break with them, for the dialogue to report it. Consoles
+    // without such a key have none.
+    virtual bool break_typed_ahead() { return false; }
 
     // Waits after a plot until the user goes on, and returns the key that
     // ended the wait. A console with single keys takes any key; the stream,
@@ -106,6 +110,14 @@ public:
     // A plot is complete (see FinishedPlot). Consoles that keep pictures of
     // the plots take them here; the others need do nothing.
     virtual void plot_finished(const FinishedPlot& plot) { (void)plot; }
+
+    // The line editor refused `key` (a key without a use, or a character
+    // past the answer's limit). The window and the terminal beep; the
+    // stream, which cannot, says so on standard error.
+    virtual void key_refused(const Key& key) {
+        (void)key;
+        beep();
+    }
 
     virtual void beep() = 0;
     // Sleeps briefly (the pause before the failure report's key wait).

@@ -21,11 +21,13 @@ public:
     Key wait_key() override { return m_inner.wait_key(); }
     std::optional<Key> poll_key() override { return m_inner.poll_key(); }
     void discard_typed_ahead() override { m_inner.discard_typed_ahead(); }
+    bool break_typed_ahead() override { return m_inner.break_typed_ahead(); }
     Key wait_to_go_on() override { return m_inner.wait_to_go_on(); }
     void failure_report_shown(const std::function<void()>& ask_to_acknowledge) override {
         m_inner.failure_report_shown(ask_to_acknowledge);
     }
     void plot_finished(const FinishedPlot& plot) override { m_inner.plot_finished(plot); }
+    void key_refused(const Key& key) override { m_inner.key_refused(key); }
     void beep() override { m_inner.beep(); }
     void pause_briefly() override { m_inner.pause_briefly(); }
 

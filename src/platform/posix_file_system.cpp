@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/fault.h"
+#include "platform/quit_signals.h"
 
 namespace numerov {
 
@@ -59,7 +60,7 @@ namespace {
 
 class PosixOutputFile final : public OutputFile {
 public:
-    explicit PosixOutputFile(int fd) : m_fd(fd) {}
+    PosixOutputFile(int fd, bool regular, std::string path) : m_fd(fd), m_regular(regular), m_path(std::move(path)) {}
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
@@ -73,20 +74,22 @@ public:
         if (m_fd < 0) {
             throw Fault(message::access_error);
         }
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t written = ::write(m_fd, bytes.data() + done, bytes.size() - done);
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw Fault(write_error_message(errno));
-            }
-            if (written == 0) {
-                // No progress without an error: the device takes no more.
-                throw Fault(message::disk_full);
-            }
-            done += static_cast<std::size_t>(written);
+        if (m_regular) {
+            write_regular(bytes);
+            return;
+        }
+        // A FIFO or a device may block for as long as its other end wants:
+        // a quit signal ends the wait, and the file stays short.
+        const WriteOutcome outcome = write_interruptibly(m_fd, bytes.data(), bytes.size(), WriteWait::UntilQuit);
+        m_written += outcome.written;
+        if (outcome.quit) {
+            const std::string line = "numerov: " + m_path + ": writing stopped by a signal after " +
+                                     std::to_string(m_written) + " bytes: the results file is incomplete\n";
+            write_interruptibly(2, line.data(), line.size(), WriteWait::NoWait);
+            throw QuitRequest{pending_quit_signal().value_or(QuitReason::Terminate)};
+        }
+        if (outcome.error != 0) {
+            throw Fault(write_error_message(outcome.error));
         }
     }
 
@@ -104,7 +107,31 @@ public:
     }
 
 private:
+    // A regular file takes its bytes in a moment: a quit signal waits until
+    // the file is whole and closed.
+    void write_regular(std::span<const std::uint8_t> bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw Fault(write_error_message(errno));
+            }
+            if (written == 0) {
+                // No progress without an error: the device takes no more.
+                throw Fault(message::disk_full);
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        m_written += done;
+    }
+
     int m_fd = -1;
+    bool m_regular = false;
+    std::string m_path;
+    std::size_t m_written = 0;
 };
 
 }  // namespace
@@ -150,7 +177,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_or_replace(std::string_view 
         ::close(fd);
         throw Fault(open_error_message(error_number));
     }
-    return std::make_unique<PosixOutputFile>(fd);
+    return std::make_unique<PosixOutputFile>(fd, S_ISREG(info.st_mode), path);
 }
 
 }  // namespace numerov

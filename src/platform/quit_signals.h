@@ -1,16 +1,18 @@
 #pragma once
 
+#include <csignal>
+#include <cstddef>
 #include <optional>
 
 #include "platform/console.h"
 
 namespace numerov {
 
-// SIGINT and SIGTERM end the program at once, but only at a point where the
+// SIGINT, SIGTERM and SIGHUP end the program, but only at a point where the
 // driver can write out the results file and restore the display. The handlers
-// only record the signal (without SA_RESTART, so a blocking read returns with
-// EINTR); the consoles look at it whenever they wait or answer events and then
-// throw QuitRequest with the matching reason.
+// only record the signal (without SA_RESTART, so a blocking call returns with
+// EINTR); the consoles look at it whenever they wait, write or answer events
+// and then throw QuitRequest with the matching reason.
 void install_quit_signal_handlers();
 
 // The first quit signal received, if any; it stays pending once received.
@@ -22,5 +24,40 @@ void set_quit_signal_wakeup_fd(int fd);
 
 // Throws QuitRequest when a quit signal is pending.
 void throw_if_quit_signal();
+
+// The signals above, as a set to block.
+sigset_t quit_signal_set();
+
+enum class Readiness : unsigned char { Ready, NotYet, QuitPending };
+
+// Waits up to `timeout_ms` (-1: without limit, 0: not at all) until `fd` is
+// ready for `events` (POLLIN, POLLOUT; an error or hang-up counts as ready).
+// The quit signals stay blocked from the look at the pending signal until
+// ppoll unblocks them atomically, so one that arrives just before the wait
+// still ends it: QuitPending then, whether the descriptor is ready or not.
+Readiness wait_for_descriptor(int fd, short events, int timeout_ms);
+
+}  // namespace numerov
+
+namespace numerov {
+
+// How a write waits for a descriptor that cannot take more yet.
+enum class WriteWait : unsigned char {
+    UntilQuit,  // as long as it takes, unless a quit signal is or becomes pending
+    NoWait,     // not at all: what the descriptor cannot take at once is left
+};
+
+struct WriteOutcome {
+    std::size_t written = 0;
+    int error = 0;       // the errno of a failed write, 0 if none
+    bool quit = false;   // stopped for a pending quit signal
+    bool complete(std::size_t size) const { return written == size; }
+};
+
+// Writes `size` bytes in pieces of at most PIPE_BUF, each once the descriptor
+// is writable: a pipe or FIFO with room for one takes it whole without
+// blocking, so a reader that stops reading never holds the program in
+// write(2) past a quit signal.
+WriteOutcome write_interruptibly(int fd, const void* data, std::size_t size, WriteWait wait);
 
 }  // namespace numerov

@@ -1,7 +1,9 @@
 #pragma once
-// The console of a redirected run: keys are read byte by byte from an input
+// The console of a redirected run: keys are read in blocks from an input
 // descriptor as UTF-8, printed text goes out as UTF-8 to an output descriptor.
-// Nothing of the screen is shown.
+// Nothing of the screen is shown; what the line editor refuses is told on the
+// error descriptor, since a stream cannot beep.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,12 +18,15 @@ class StreamConsole final : public Console {
 public:
     // SIGPIPE must be ignored (the program does so at its start), so that a
     // closed reader of the output shows up as a failed write.
-    StreamConsole(int in_fd, int out_fd) : m_in_fd(in_fd), m_out_fd(out_fd) {}
+    StreamConsole(int in_fd, int out_fd, int error_fd = 2) : m_in_fd(in_fd), m_out_fd(out_fd), m_error_fd(error_fd) {}
     StreamConsole(const StreamConsole&) = delete;
     StreamConsole& operator=(const StreamConsole&) = delete;
-    // Writes out what is still buffered.
+    // Writes out what is still buffered, if the output takes it at once.
     ~StreamConsole() override;
 
+    // These raise QuitRequest when the output fails (BrokenPipe for a reader
+    // that left, OutputFailed otherwise, with one line on the error
+    // descriptor) or when a quit signal arrives while the output is full.
     void text_printed(std::string_view cp437) override;
     void line_end_printed() override;
     // The answer goes out with its line end.
@@ -38,12 +43,19 @@ public:
     // Nobody watches a stream: the program ends with the report.
     void failure_report_shown(const std::function<void()>&) override {}
 
+    // One line on the error descriptor naming the key and the question.
+    void key_refused(const Key& key) override;
     void beep() override {}
     void pause_briefly() override {}
 
-    // Writes out the buffered output. Write errors are dropped: there is no
-    // one left to tell.
+    // Writes out the buffered output, waiting for the output as long as no
+    // quit signal is pending.
     void flush();
+
+    // The end of the run: writes out the rest (without waiting once a quit
+    // signal is pending) and puts a seekable input's offset back after the
+    // last byte used. The way the output failed, if it did (here or before).
+    std::optional<QuitReason> finish();
 
 private:
     enum class Wait : std::uint8_t { Block, None };
@@ -51,22 +63,39 @@ private:
     // ready yet (-2, only without waiting).
     static constexpr int end_of_input = -1;
     static constexpr int nothing_ready = -2;
+    static constexpr std::size_t input_block = 65536;
 
+    void write_out(bool waits);
+    void output_failed(int error_number);
     std::optional<Key> next_key(Wait wait);
+    std::optional<Key> decoded_key(Wait wait);
     int next_byte(Wait wait);
-    int read_byte(Wait wait);
-    bool wait_readable(Wait wait);
+    bool fill_input(Wait wait);
+    Key refused(std::string description);
+    Key key_of_character(char32_t character);
+    void tell(std::string_view what);
 
     int m_in_fd = 0;
     int m_out_fd = 1;
+    int m_error_fd = 2;
     std::string m_output;
-    bool m_output_failed = false;
+    std::optional<QuitReason> m_output_failure;
+    std::array<std::uint8_t, input_block> m_input{};
+    std::size_t m_input_used = 0;
+    std::size_t m_input_size = 0;
     bool m_input_ended = false;
     bool m_after_carriage_return = false;
-    // A byte read ahead while decoding that starts the next key.
-    std::optional<std::uint8_t> m_pushed_back;
-    // The UTF-8 sequence decoded so far, when a poll found it incomplete.
+    // Keys since the last line end: a last line without one is still a line.
+    bool m_line_has_keys = false;
+    // The UTF-8 sequence decoded so far, when a poll found it incomplete, and
+    // its bytes, to name them if it breaks off.
     Utf8Decoder m_utf8;
+    std::string m_sequence;
+    // What the last refused key was, for the line that tells of it.
+    std::string m_refused;
+    // The text printed on the current line (code page 437): the question.
+    std::string m_current_line;
+    bool m_cut_told = false;
 };
 
 }  // namespace numerov

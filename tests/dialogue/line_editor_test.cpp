@@ -182,6 +182,38 @@ TEST(LineEditor, CtrlBreakLeavesTheCursorWhereItIs) {
     EXPECT_EQ(f.screen.text_cursor(), (TextCursor{3, 7}));
 }
 
+// Keys typed ahead of a Ctrl+Break are dropped with it: the break stands
+// where the answer would have begun.
+TEST(LineEditor, ABreakTypedAheadDropsTheKeysBeforeIt) {
+    EditorFixture f;
+    f.screen.move_text_cursor(3, 5);
+    f.console.typed_ahead_of_a_break().type("12").press(KeyKind::CtrlBreak);
+    EXPECT_THROW(f.read(), BreakRequest);
+    EXPECT_EQ(f.screen.text_cursor(), (TextCursor{3, 5}));
+    EXPECT_EQ(text_row(f.screen, 3), "");
+    EXPECT_EQ(f.console.keys_left(), 0U);
+}
+
+// Keys typed while the question reads are typed; a later Ctrl+Break then
+// leaves the cursor after them.
+TEST(LineEditor, KeysTypedBeforeABreakTypedAheadStay) {
+    EditorFixture f;
+    f.screen.move_text_cursor(3, 5);
+    f.console.type("ab").typed_ahead_of_a_break().type("12").press(KeyKind::CtrlBreak);
+    EXPECT_THROW(f.read(), BreakRequest);
+    EXPECT_EQ(f.screen.text_cursor(), (TextCursor{3, 7}));
+    EXPECT_EQ(text_row(f.screen, 3), "    ab");
+}
+
+// The console hears of each refused key: the window beeps, the stream tells.
+TEST(LineEditor, RefusedKeysGoToTheConsole) {
+    EditorFixture f;
+    f.console.press(KeyKind::Unmappable).type(std::string(256, 'x')).press(KeyKind::Function).press(KeyKind::Enter);
+    EXPECT_EQ(f.read(), std::string(255, 'x'));
+    const std::vector<Key> refused{{KeyKind::Unmappable, 0}, {KeyKind::Character, 'x'}, {KeyKind::Function, 0}};
+    EXPECT_EQ(f.console.refused(), refused);
+}
+
 TEST(LineEditor, TheEndOfInputIsAFault) {
     EditorFixture f(true);
     f.console.type("ab");

@@ -319,7 +319,7 @@ TEST(ProgramFlow, TheBreakAlsoEndsTheKeyWait) {
 }
 
 TEST(ProgramFlow, AnyKeyEndsTheWaitInTheWindow) {
-    for (KeyKind kind : {KeyKind::Function, KeyKind::Left, KeyKind::Escape, KeyKind::Character}) {
+    for (KeyKind kind : {KeyKind::Function, KeyKind::Left, KeyKind::Escape, KeyKind::Character, KeyKind::CtrlC}) {
         Session s(false);
         s.answers({"", "1", "1", "0", "-0.5", "30", "", ""});
         s.console.press(kind, 'q').answer("n").answer("");

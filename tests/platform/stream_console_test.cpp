@@ -1,6 +1,7 @@
 #include "platform/stream_console.h"
 
 #include <csignal>
+#include <optional>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -87,6 +88,7 @@ private:
 constexpr Key enter{KeyKind::Enter, 0};
 constexpr Key backspace{KeyKind::Backspace, 0};
 constexpr Key ctrl_c{KeyKind::CtrlC, 0};
+constexpr Key escape{KeyKind::Escape, 0};
 constexpr Key unmappable{KeyKind::Unmappable, 0};
 constexpr Key end_of_input{KeyKind::EndOfInput, 0};
 constexpr Key character(std::uint8_t code) { return Key{KeyKind::Character, code}; }
@@ -121,6 +123,8 @@ class StreamConsoleKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(StreamConsoleKeys, DecodesTheInput) {
     const KeyCase& c = GetParam();
     std::vector<Key> expected = c.keys;
+    // A last line without its line end still ends with one.
+    if (!expected.empty() && expected.back() != enter) expected.push_back(enter);
     expected.push_back(end_of_input);
     EXPECT_EQ(keys_of(c.input), expected) << c.what;
 }
@@ -142,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
     ControlBytes, StreamConsoleKeys,
     ::testing::Values(KeyCase{"BS", "\x08", {backspace}}, KeyCase{"DEL", "\x7F", {backspace}},
                       KeyCase{"ETX", "\x03", {ctrl_c}},
-                      KeyCase{"NUL, SOH, TAB, ESC, US", std::string_view("\0\x01\t\x1B\x1F", 5),
-                              {unmappable, unmappable, unmappable, unmappable, unmappable}},
+                      KeyCase{"ESC is the Esc key", "\x1B", {escape}},
+                      KeyCase{"NUL, SOH, TAB, US", std::string_view("\0\x01\t\x1F", 4),
+                              {unmappable, unmappable, unmappable, unmappable}},
                       KeyCase{"a control byte between characters", "a\x02z",
                               {character('a'), unmappable, character('z')}}));
 
@@ -154,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"o with acute", "\xC3\xB3", {character(0xA2)}},
                       KeyCase{"no-break space", "\xC2\xA0", {character(0xFF)}},
                       KeyCase{"light shade", "\xE2\x96\x91", {character(0xB0)}},
-                      KeyCase{"smiling face is the picture of code 1", "\xE2\x98\xBA", {character(0x01)}},
+                      KeyCase{"smiling face, the picture of code 1, types nothing", "\xE2\x98\xBA", {unmappable}},
+                      KeyCase{"nor does the note of code 13", "\xE2\x99\xAA", {unmappable}},
                       KeyCase{"euro sign has no code", "\xE2\x82\xAC", {unmappable}},
                       KeyCase{"a C1 control has no code", "\xC2\x85", {unmappable}},
                       KeyCase{"four-byte emoji has no code", "\xF0\x9F\x98\x80", {unmappable}},
@@ -183,6 +189,7 @@ TEST(StreamConsole, EndOfInputIsReportedAgainAndAgain) {
     in.close_write();
     StreamConsole console(in.read_end(), out.write_end());
     EXPECT_EQ(console.wait_key(), character('x'));
+    EXPECT_EQ(console.wait_key(), enter);  // the last line's end, which the input lacks
     EXPECT_EQ(console.wait_key(), end_of_input);
     EXPECT_EQ(console.wait_key(), end_of_input);
     EXPECT_EQ(console.poll_key(), end_of_input);
@@ -214,6 +221,7 @@ TEST(StreamConsole, PollReturnsOnlyWhatHasArrived) {
     EXPECT_EQ(console.wait_key(), character('y'));
 
     in.close_write();
+    EXPECT_EQ(console.poll_key(), enter);
     EXPECT_EQ(console.poll_key(), end_of_input);
 }
 
@@ -279,21 +287,50 @@ TEST(StreamConsole, WaitWritesOutThePromptBeforeItBlocks) {
     EXPECT_EQ(key, character('7'));
 }
 
-TEST(StreamConsole, ClosedOutputIsIgnored) {
+// A reader that left ends the run quietly, as a pipe's writer does; the
+// later output has nowhere to go and raises nothing more.
+TEST(StreamConsole, ClosedOutputEndsTheRunQuietly) {
     Pipe in;
     Pipe out;
+    Pipe errors;
     out.close_read();
     // As the program does at its start: without it the test process would
     // end at the write below.
     std::signal(SIGPIPE, SIG_IGN);
-    StreamConsole console(in.read_end(), out.write_end());
-    EXPECT_NO_THROW({
+    StreamConsole console(in.read_end(), out.write_end(), errors.write_end());
+    std::optional<QuitReason> reason;
+    try {
         console.text_printed(std::string(10'000, 'x'));
-        console.line_end_printed();
+    } catch (const QuitRequest& request) {
+        reason = request.reason;
+    }
+    EXPECT_EQ(reason, QuitReason::BrokenPipe);
+    EXPECT_NO_THROW({
+        console.text_printed(std::string(10'000, 'y'));
         console.flush();
     });
-    in.send("q");
-    EXPECT_EQ(console.wait_key(), character('q'));
+    EXPECT_EQ(console.finish(), QuitReason::BrokenPipe);
+    EXPECT_EQ(errors.received(), "");
+}
+
+TEST(StreamConsole, AFullDeviceIsToldOnceOnTheErrorDescriptor) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    Pipe in;
+    Pipe errors;
+    StreamConsole console(in.read_end(), full, errors.write_end());
+    console.text_printed("Z=");
+    std::optional<QuitReason> reason;
+    try {
+        console.flush();
+    } catch (const QuitRequest& request) {
+        reason = request.reason;
+    }
+    EXPECT_EQ(reason, QuitReason::OutputFailed);
+    console.text_printed("more");
+    EXPECT_EQ(console.finish(), QuitReason::OutputFailed);
+    EXPECT_EQ(errors.received(), "numerov: standard output: No space left on device\n");
+    close(full);
 }
 
 TEST(StreamConsole, IsAStreamThatNeitherBeepsNorPauses) {
@@ -330,12 +367,15 @@ TEST(StreamConsole, GoingOnTakesTheWholeLine) {
     Pipe in;
     Pipe out;
     StreamConsole console(in.read_end(), out.write_end());
-    in.send("xy\x01\nn\n\x03");
+    in.send("xy\x01\nn\n\x03z\n\x03");
     in.close_write();
     EXPECT_EQ(console.wait_to_go_on(), enter);
     EXPECT_EQ(console.wait_key(), character('n'));
     EXPECT_EQ(console.wait_key(), enter);
-    EXPECT_EQ(console.wait_to_go_on(), ctrl_c);
+    // ETX is no break here: it goes on as any key does, and so does a last
+    // line without its line end.
+    EXPECT_EQ(console.wait_to_go_on(), enter);
+    EXPECT_EQ(console.wait_to_go_on(), enter);
     EXPECT_EQ(console.wait_to_go_on(), end_of_input);
 }
 

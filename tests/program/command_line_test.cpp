@@ -38,7 +38,7 @@ TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
         EXPECT_TRUE(run.output.starts_with(usage)) << run.output;
         EXPECT_TRUE(run.output.ends_with("\n"));
         for (const char* part : {"--window", "--stream", "--screens DIR", "--version", "Ctrl+C", "F12", "Esc",
-                                 "Exit status", "130", "143", "man numerov", "README.md", "reading-results.md"}) {
+                                 "Exit status", "129", "130", "141", "143", "man numerov", "README.md", "reading-results.md"}) {
             EXPECT_NE(run.output.find(part), std::string::npos) << option << " does not mention " << part;
         }
         // Help only: the dialogue does not start.

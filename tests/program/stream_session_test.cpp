@@ -76,10 +76,12 @@ TEST(StreamSession, EditingBytesWorkAsKeys) {
         {"12\x08" "5", "15"},          // BS deletes the character before the cursor
         {"\x08" "7", "7"},             // at the start of an empty line it does nothing
         {"1\x7f\x7f" "2", "2"},        // DEL is a Backspace too
-        {"3\x1b" "4", "34"},           // other control bytes are refused
+        {"3\x1b" "4", "4"},            // ESC is the Esc key: it deletes the answer
+        {"3\t" "4", "34"},             // other control bytes are refused
         {"\xff" "6", "6"},             // so is a byte that is no UTF-8
         {"5\xc3\xb1", "5\xc3\xb1"},    // UTF-8 in, code page 437 inside, UTF-8 out
         {"8\xe2\x82\xac", "8"},        // a character code page 437 lacks is refused
+        {"9\xe2\x99\xa5", "9"},        // and so is one whose code is below 32
     };
     for (const auto& [typed, echoed] : cases) {
         const auto run = run_numerov(typed + "\n");
@@ -152,41 +154,38 @@ TEST(StreamSession, SignalsEndTheProgramAtOnce) {
     EXPECT_EQ(terminated, banner + q1);
 }
 
-// A reader that goes away does not end the program: the rest of its output
-// is dropped, and the answers still save the file.
-TEST(StreamSession, AReaderThatLeavesDoesNotEndTheProgram) {
-    const std::string folder = NUMEROV_TEST_OUTPUT_DIR;
-    const std::string saved = folder + "/reader_left_psi.txt";
-    std::remove(saved.c_str());
-    int answers[2], output[2];
+// A reader that goes away ends the program as a shell expects of a pipe's
+// writer: status 141, nothing said.
+TEST(StreamSession, AReaderThatLeavesEndsTheProgramQuietly) {
+    int answers[2], output[2], errors[2];
     ASSERT_EQ(pipe(answers), 0);
     ASSERT_EQ(pipe(output), 0);
+    ASSERT_EQ(pipe(errors), 0);
     close(output[0]);  // nobody reads the output
-    const std::string input = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\nreader_left_psi.txt\n";
+    const std::string input = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n\n";
     ASSERT_EQ(write(answers[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(answers[1]);
     const pid_t child = fork();
     if (child == 0) {
         dup2(answers[0], 0);
         dup2(output[1], 1);
-        close(answers[0]);
-        close(output[1]);
-        if (chdir(folder.c_str()) != 0) _exit(122);
+        dup2(errors[1], 2);
+        for (int fd : {answers[0], output[1], errors[0], errors[1]}) close(fd);
         execl(NUMEROV_BINARY, "numerov", static_cast<char*>(nullptr));
         _exit(121);
     }
     close(answers[0]);
     close(output[1]);
+    close(errors[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+    close(errors[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream file(saved, std::ios::binary);
-    std::string first_line;
-    std::string second_line;
-    std::getline(file, first_line);
-    std::getline(file, second_line);
-    EXPECT_EQ(second_line, "Solucion ecuaci\xA2n Schrodinger por m\x82todo de Numerov-paso variable\r");
+    EXPECT_EQ(WEXITSTATUS(status), 141);
+    EXPECT_EQ(said, "");
 }
 
 }  // namespace

@@ -42,6 +42,14 @@ public:
         queue({kind, code});
         return *this;
     }
+    // The keys queued after this call, up to and including the next
+    // Ctrl+Break, count as typed ahead of that break: once the program has
+    // taken the keys queued before, the console reports the break typed
+    // ahead and drops them, as a window does with its queue.
+    ScriptedConsole& typed_ahead_of_a_break() {
+        m_break_ahead_at = m_keys_queued;
+        return *this;
+    }
     // After the queued keys are used up, this quit request is thrown instead
     // of reporting the end of input.
     ScriptedConsole& then_quit(QuitReason reason) {
@@ -97,8 +105,8 @@ public:
     Key wait_to_go_on() override {
         for (;;) {
             const Key key = wait_key();
-            const bool ends_wait = !m_stream || key.kind == KeyKind::Enter || key.kind == KeyKind::CtrlC ||
-                                   key.kind == KeyKind::CtrlBreak || key.kind == KeyKind::EndOfInput;
+            const bool ends_wait = !m_stream || key.kind == KeyKind::Enter || key.kind == KeyKind::CtrlBreak ||
+                                   key.kind == KeyKind::EndOfInput;
             if (ends_wait) return key;
         }
     }
@@ -106,6 +114,20 @@ public:
         if (!m_stream) ask_to_acknowledge();
     }
     void discard_typed_ahead() override { ++m_discards; }
+    bool break_typed_ahead() override {
+        if (!m_break_ahead_at || m_keys_taken != *m_break_ahead_at) return false;
+        m_break_ahead_at.reset();
+        while (const auto key = next()) {
+            if (key->kind == KeyKind::CtrlBreak) break;
+        }
+        return true;
+    }
+    void key_refused(const Key& key) override {
+        m_refused.push_back(key);
+        beep();
+    }
+    // Every key the line editor refused, in order.
+    const std::vector<Key>& refused() const { return m_refused; }
     void beep() override { ++m_beeps; }
     void pause_briefly() override {}
 
@@ -142,6 +164,8 @@ private:
     ScreenModel m_last_screen;
     std::size_t m_keys_queued = 0;
     std::size_t m_keys_taken = 0;
+    std::optional<std::size_t> m_break_ahead_at;
+    std::vector<Key> m_refused;
     std::map<std::size_t, std::string> m_captures_due;  // by the index of the key waited for
     std::map<std::string, ScreenModel> m_captures;
     std::string m_output;

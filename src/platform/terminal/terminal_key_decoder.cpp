@@ -188,6 +188,12 @@ void TerminalKeyDecoder::quiet() {
     // (Esc then "[" typed by hand).
     emit({KeyKind::Escape});
     for (std::size_t i = 1; i < sequence.size(); ++i) feed_plain(static_cast<std::uint8_t>(sequence[i]));
+    // Those bytes may end inside a UTF-8 sequence of their own: the line is
+    // quiet, so it is refused too.
+    if (m_utf8.in_sequence()) {
+        m_utf8.break_off();
+        emit({KeyKind::Unmappable});
+    }
 }
 
 std::optional<Key> TerminalKeyDecoder::next_key() {

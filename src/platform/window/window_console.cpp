@@ -116,6 +116,16 @@ public:
         m_keys.clear();
     }
 
+    // A Ctrl+Break among the keys typed ahead takes them all away with it.
+    bool break_typed_ahead() override {
+        throw_if_quit();
+        pump_events();
+        const auto is_break = [](const QueuedKey& queued) { return queued.key == Key{KeyKind::CtrlBreak, 0}; };
+        if (std::find_if(m_keys.begin(), m_keys.end(), is_break) == m_keys.end()) return false;
+        m_keys.clear();
+        return true;
+    }
+
     // Any key goes on; pasted text is typed into answers only.
     Key wait_to_go_on() override {
         for (;;) {

@@ -237,12 +237,12 @@ TEST_F(PlotScreensTest, TypicalRunShowsTheScreensOfTheRunInProcessAndSavesTheStr
     EXPECT_EQ(std::count(window_rest.begin(), window_rest.end(), '\n'), 6 + 401);
 }
 
-// Ctrl+C while the density plot waits: the break at the cursor, below the
-// heading, and the report's own key wait.
-TEST_F(PlotScreensTest, CtrlCAfterTheDensityPlotBreaks) {
+// Ctrl+Break while the density plot waits: the break at the cursor, below
+// the heading, and the report's own key wait.
+TEST_F(PlotScreensTest, CtrlBreakAfterTheDensityPlotBreaks) {
     InProcessRun expected;
     expected.answers(answers_to_the_plot).answer("").answer("");
-    expected.console.capture("density").press(KeyKind::CtrlC).capture("break").type(" ");
+    expected.console.capture("density").press(KeyKind::CtrlBreak).capture("break").type(" ");
     expected.run();
     ASSERT_EQ(expected.status, exit_status::interrupted);
     const ScreenModel* break_screen = expected.console.captured("break");
@@ -258,13 +258,31 @@ TEST_F(PlotScreensTest, CtrlCAfterTheDensityPlotBreaks) {
     wait_for_text(energy_question);
     answer("");
     expect_window_shows(expected.console.captured("density"), density_heading_end, "density");
-    run_xdotool({"key", "ctrl+c"});
+    run_xdotool({"key", "ctrl+Pause"});
     expect_window_shows(break_screen, acknowledgement, "break");
     const std::vector<std::string> rows = picture_rows();
     ASSERT_GE(rows.size(), 3U);
     EXPECT_TRUE(starts_with(rows[1], "*Break*")) << shown(rows[1]);
     EXPECT_TRUE(starts_with(rows[2], acknowledgement)) << shown(rows[2]);
     EXPECT_EQ(press_keys_until_exit(), exit_status::interrupted) << m_program->error_output();
+}
+
+// Ctrl+C delivers a character (code 3): after the density plot it goes on
+// as any key does.
+TEST_F(PlotScreensTest, CtrlCAfterTheDensityPlotGoesOn) {
+    start();
+    answer_up_to_the_plot(answers_to_the_plot);
+    wait_for_text(zoom_question);
+    answer("");
+    wait_for_text(energy_question);
+    answer("");
+    wait_for_text(density_heading_end);
+    run_xdotool({"key", "ctrl+c"});
+    wait_for_text(other_question);
+    answer("n");
+    wait_for_text(file_question);
+    answer("");
+    EXPECT_EQ(m_program->wait_exit(60s), exit_status::normal) << m_program->error_output();
 }
 
 }  // namespace

@@ -179,6 +179,22 @@ TEST_F(WindowConsoleTest, TypedCharactersArriveAsCodePage437) {
     testing::wait_process(sender);
 }
 
+// Keys typed ahead of a Ctrl+Break go with it; without a break they stay.
+TEST_F(WindowConsoleTest, ABreakTypedAheadTakesTheKeysBeforeIt) {
+    open();
+    testing::wait_process(xdotool_meanwhile({"key", "--delay", "30", "1", "2"}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    EXPECT_FALSE(m_console->break_typed_ahead());
+    testing::wait_process(xdotool_meanwhile({"key", "--delay", "30", "ctrl+Pause", "3"}));
+    bool broke = false;
+    while (!broke && std::chrono::steady_clock::now() < deadline) broke = m_console->break_typed_ahead();
+    EXPECT_TRUE(broke);
+    // The 1 and 2 typed ahead went with the break; what came after it too,
+    // unless it arrived later.
+    const std::optional<Key> next = m_console->poll_key();
+    EXPECT_TRUE(next == std::nullopt || next == character('3'));
+}
+
 TEST_F(WindowConsoleTest, CharacterWithoutCodeIsUnmappable) {
     open();
     // The euro sign is not in code page 437.
