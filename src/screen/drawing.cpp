@@ -73,10 +73,17 @@ int significant_bits(float value) {
 // of two singles whose exponents lie at most 28 apart needs at most 53 bits;
 // a product is exact when its factors' significant bits fit in 53.
 [[gnu::always_inline]] inline bool exact_in_double(float a, float b, float s, double& product) {
+    // With one of a and b zero the difference is the other single, and the
+    // product of two singles has at most 48 bits and an exponent far inside
+    // the double's range: exact for any s, or infinite or not a number in
+    // both formats alike.
+    if (a == 0 || b == 0) {
+        product = (double{a} - double{b}) * double{s};
+        return true;
+    }
     if (!normal_single(s)) return false;
     const bool difference_exact =
-        a == 0 || b == 0 ||
-        (normal_single(a) && normal_single(b) && std::abs(exponent_field(a) - exponent_field(b)) <= 28);
+        normal_single(a) && normal_single(b) && std::abs(exponent_field(a) - exponent_field(b)) <= 28;
     if (!difference_exact) return false;
     const double difference = double{a} - double{b};
     if (difference != 0 && significant_bits(difference) + significant_bits(s) > 53) return false;
@@ -167,12 +174,18 @@ void Drawing::set_world_window(Stored x1, Stored y1, Stored x2, Stored y2) {
     m_pen_world = world_of(m_pen);
 }
 
-PixelPoint Drawing::to_pixels(WorldPoint point) const {
-    if (!m_window.is_set) return {map_coordinate(point.x, 0, 1), map_coordinate(point.y, 0, 1)};
-    // The products are formed from the single operands at full width and
-    // rounded only to the pixel.
-    return {map_coordinate(point.x, m_window.x1, m_window.sx), map_coordinate(m_window.y2, point.y, m_window.sy)};
+namespace {
+
+// The products are formed from the single operands at full width and rounded
+// only to the pixel. Inline: the plots' loops map hundreds of points.
+[[gnu::always_inline]] inline PixelPoint map_point(const WorldWindow& window, WorldPoint point) {
+    if (!window.is_set) return {map_coordinate(point.x, 0, 1), map_coordinate(point.y, 0, 1)};
+    return {map_coordinate(point.x, window.x1, window.sx), map_coordinate(window.y2, point.y, window.sy)};
 }
+
+}  // namespace
+
+PixelPoint Drawing::to_pixels(WorldPoint point) const { return map_point(m_window, point); }
 
 std::optional<WorldPoint> Drawing::pen_world_position() const {
     if (!m_window.is_set) return std::nullopt;
@@ -201,9 +214,12 @@ void Drawing::draw_line(std::optional<WorldPoint> start, WorldPoint end, std::op
 // closed form so that only the steps on the screen need be visited; the pixels
 // off the screen are skipped, and the visible ones are those of the whole line.
 void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
-    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
-    std::uint8_t* const screen = pixels();
     changed();
+    light_line(from, to, ScreenModel::pixel_colour(colour));
+}
+
+void Drawing::light_line(PixelPoint from, PixelPoint to, std::uint8_t ink) {
+    std::uint8_t* const screen = pixels();
     if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
     const std::int64_t dx = to.x - from.x;  // >= 0
     const std::int64_t dy = to.y - from.y;
@@ -221,8 +237,9 @@ void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
                           auto&& visit) {
         const std::int64_t denominator = 4 * major;
         const std::int64_t numerator = 4 * first * minor + 3 * major;
-        std::int64_t quotient = numerator / denominator;
-        std::int64_t remainder = numerator % denominator;
+        // From the line's own end (mostly) the quotient is 0 without a division.
+        std::int64_t quotient = first == 0 ? 0 : numerator / denominator;
+        std::int64_t remainder = first == 0 ? numerator : numerator % denominator;
         for (std::int64_t c = first; c <= last; ++c) {
             visit(c, quotient);
             remainder += 4 * minor;
@@ -255,30 +272,39 @@ void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> c
     require_graphics();
     const PixelPoint middle = to_pixels(centre);
     set_pen(middle, centre);
+    const int r = circle_pixel_radius(radius);
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour_or_foreground(colour));
+    changed();
+    light_circle(middle, r, ink);
+}
+
+int Drawing::circle_pixel_radius(Stored radius) const {
     if (radius < 0) throw Fault(message::illegal_function_call);
     // Only the x scale sizes the circle; the vertical squeeze is s(t) below.
     const Wide scaled = m_window.is_set ? Wide(radius) * m_window.sx : Wide(radius);
     if (scaled >= 32768) throw Fault(message::overflow);
     const Wide pixel_radius = round_half_even(scaled);
     if (pixel_radius >= 32768) throw Fault(message::overflow);
-    const std::uint8_t ink = ScreenModel::pixel_colour(colour_or_foreground(colour));
-    std::uint8_t* const screen = pixels();
-    changed();
+    return whole_number(pixel_radius);
+}
 
-    const int r = whole_number(pixel_radius);
+void Drawing::light_circle(PixelPoint middle, int r, std::uint8_t ink) {
+    std::uint8_t* const screen = pixels();
     const std::vector<PixelPoint>& offsets = circle_offsets(r);
+    // Locals: the pixel stores could otherwise be taken to change the lists.
+    const PixelPoint* const points = offsets.data();
+    const std::size_t count = offsets.size() - 1;
     // Every point lies within R columns and s(R) rows of the centre: a circle
     // wholly on the screen needs no test per point.
-    const int rows = offsets.back().y;  // s(R), kept last
+    const int rows = points[count].y;  // s(R), kept last
     if (ScreenModel::on_screen(middle.x - r, middle.y - rows) && ScreenModel::on_screen(middle.x + r, middle.y + rows)) {
         std::uint8_t* const centre_pixel = screen + ScreenModel::index(middle.x, middle.y);
-        for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
-            centre_pixel[offsets[k].y * ScreenModel::width_px + offsets[k].x] = ink;
-        }
+        const int* const steps = m_circle_steps.data();
+        for (std::size_t k = 0; k < count; ++k) centre_pixel[steps[k]] = ink;
         return;
     }
-    for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
-        const int x = middle.x + offsets[k].x, y = middle.y + offsets[k].y;
+    for (std::size_t k = 0; k < count; ++k) {
+        const int x = middle.x + points[k].x, y = middle.y + points[k].y;
         if (ScreenModel::on_screen(x, y)) screen[ScreenModel::index(x, y)] = ink;
     }
 }
@@ -317,6 +343,10 @@ const std::vector<PixelPoint>& Drawing::circle_offsets(int r) {
               [](PixelPoint a, PixelPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     points.push_back({0, squeeze(r)});  // the reach in rows, read by draw_circle
+    m_circle_steps.clear();
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        m_circle_steps.push_back(points[k].y * ScreenModel::width_px + points[k].x);
+    }
     m_circle_offsets = std::move(points);
     m_circle_radius = r;
     return m_circle_offsets;
@@ -329,6 +359,84 @@ void Drawing::plot_point(WorldPoint point, std::optional<int> colour) {
     if (ScreenModel::on_screen(pixel.x, pixel.y)) {
         m_screen->set_pixel(pixel.x, pixel.y, colour_or_foreground(colour));
     }
+}
+
+void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour) {
+    if (points.empty()) return;
+    require_graphics();
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
+    // A local window: the pixel stores could otherwise be taken to change it.
+    const WorldWindow window = m_window;
+    PixelPoint from = m_pen;
+    std::size_t k = 0;
+    try {
+        for (; k < points.size(); ++k) {
+            const PixelPoint to = map_point(window, points[k]);
+            // A step that stays on its pixel would light only the pixel the
+            // step before ended on, in the same colour.
+            if (k == 0 || to != from) light_line(from, to, ink);
+            from = to;
+        }
+    } catch (const Fault&) {
+        if (k > 0) {
+            set_pen(from, points[k - 1]);
+            changed();
+        }
+        throw;
+    }
+    set_pen(from, points.back());
+    changed();
+}
+
+void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour) {
+    if (centres.empty()) return;
+    require_graphics();
+    PixelPoint middle = map_point(m_window, centres[0]);
+    set_pen(middle, centres[0]);
+    const int r = circle_pixel_radius(radius);
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
+    changed();
+    light_circle(middle, r, ink);
+    const WorldWindow window = m_window;
+    std::size_t k = 1;
+    try {
+        for (; k < centres.size(); ++k) {
+            const PixelPoint next = map_point(window, centres[k]);
+            // Around the same pixel the circle lights the same pixels again.
+            if (next != middle) light_circle(next, r, ink);
+            middle = next;
+        }
+    } catch (const Fault&) {
+        set_pen(middle, centres[k - 1]);
+        throw;
+    }
+    set_pen(middle, centres.back());
+}
+
+void Drawing::plot_points(std::span<const WorldPoint> points) {
+    if (points.empty()) return;
+    require_graphics();
+    const std::uint8_t ink = ScreenModel::pixel_colour(m_screen->foreground_colour());
+    std::uint8_t* const screen = pixels();
+    PixelPoint pixel = m_pen;
+    bool lit = false;
+    const WorldWindow window = m_window;
+    std::size_t k = 0;
+    try {
+        for (; k < points.size(); ++k) {
+            pixel = map_point(window, points[k]);
+            if (ScreenModel::on_screen(pixel.x, pixel.y)) {
+                screen[ScreenModel::index(pixel.x, pixel.y)] = ink;
+                lit = true;
+            }
+        }
+    } catch (const Fault&) {
+        if (k > 0) set_pen(pixel, points[k - 1]);
+        if (lit) changed();
+        throw;
+    }
+    set_pen(pixel, points.back());
+    if (lit) changed();
 }
 
 }  // namespace numerov
