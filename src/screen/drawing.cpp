@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "core/fault.h"
 #include "screen/screen_model.h"
+
+static_assert(std::endian::native == std::endian::little, "circle row masks put the leftmost pixel in the lowest byte");
 
 namespace numerov {
 namespace {
@@ -99,16 +102,19 @@ int significant_bits(float value) {
 // width.
 namespace {
 
+// The pixel of an exact product.
+[[gnu::always_inline]] inline int rounded_device(double product) {
+    if (!(product > -65536 && product < 65536)) pixel_overflow();
+    constexpr double shift = 0x1.8p52;
+    const double sum = product + shift;
+    const double rounded = sum - shift;
+    if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
+    return static_cast<int>(rounded);
+}
+
 [[gnu::always_inline]] inline int map_coordinate(Stored a, Stored b, Stored s) {
     double product;
-    if (exact_in_double(a, b, s, product)) {
-        if (!(product > -65536 && product < 65536)) pixel_overflow();
-        constexpr double shift = 0x1.8p52;
-        const double sum = product + shift;
-        const double rounded = sum - shift;
-        if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
-        return static_cast<int>(rounded);
-    }
+    if (exact_in_double(a, b, s, product)) return rounded_device(product);
     return device_coordinate((Wide(a) - b) * s);
 }
 
@@ -182,6 +188,48 @@ namespace {
     if (!window.is_set) return {map_coordinate(point.x, 0, 1), map_coordinate(point.y, 0, 1)};
     return {map_coordinate(point.x, window.x1, window.sx), map_coordinate(window.y2, point.y, window.sy)};
 }
+
+// The mapping of one window for many points, with what depends on the window
+// alone worked out once: the cases of exact_in_double for the x coordinate
+// from a left edge at zero (the plots' windows), and for y from a fixed top.
+class WindowMapping {
+public:
+    explicit WindowMapping(const WorldWindow& window)
+        : m_window(window),
+          m_x_from_zero(window.is_set && window.x1 == 0),
+          m_y_checked(window.is_set && window.y2 != 0 && normal_single(window.y2) && normal_single(window.sy)),
+          m_top_exponent(exponent_field(window.y2)),
+          m_sy_bits(significant_bits(window.sy)) {}
+
+    [[gnu::always_inline]] PixelPoint operator()(WorldPoint point) const {
+        if (!m_window.is_set) return map_point(m_window, point);
+        const int x = m_x_from_zero ? rounded_device(double{point.x} * double{m_window.sx})
+                                    : map_coordinate(point.x, m_window.x1, m_window.sx);
+        return {x, y_of(point.y)};
+    }
+
+private:
+    [[gnu::always_inline]] int y_of(float b) const {
+        const float a = m_window.y2;
+        if (m_y_checked) {
+            if (b == 0) return rounded_device(double{a} * double{m_window.sy});
+            const int field = exponent_field(b);
+            if (field != 0 && field != 255 && std::abs(m_top_exponent - field) <= 28) {
+                const double difference = double{a} - double{b};
+                if (difference == 0 || significant_bits(difference) + m_sy_bits <= 53) {
+                    return rounded_device(difference * double{m_window.sy});
+                }
+            }
+        }
+        return map_coordinate(a, b, m_window.sy);
+    }
+
+    WorldWindow m_window;
+    bool m_x_from_zero;
+    bool m_y_checked;
+    int m_top_exponent;
+    int m_sy_bits;
+};
 
 }  // namespace
 
@@ -290,7 +338,7 @@ int Drawing::circle_pixel_radius(Stored radius) const {
 
 void Drawing::light_circle(PixelPoint middle, int r, std::uint8_t ink) {
     std::uint8_t* const screen = pixels();
-    const std::vector<PixelPoint>& offsets = circle_offsets(r);
+    const std::vector<PixelPoint>& offsets = r == m_circle_radius ? m_circle_offsets : circle_offsets(r);
     // Locals: the pixel stores could otherwise be taken to change the lists.
     const PixelPoint* const points = offsets.data();
     const std::size_t count = offsets.size() - 1;
@@ -298,6 +346,20 @@ void Drawing::light_circle(PixelPoint middle, int r, std::uint8_t ink) {
     // wholly on the screen needs no test per point.
     const int rows = points[count].y;  // s(R), kept last
     if (ScreenModel::on_screen(middle.x - r, middle.y - rows) && ScreenModel::on_screen(middle.x + r, middle.y + rows)) {
+        if (!m_circle_rows.empty() && middle.x - r + 8 <= ScreenModel::width_px) {
+            // A narrow circle: one masked eight-byte store per row, from its
+            // leftmost column.
+            const std::uint64_t ink_bytes = std::uint64_t{0x0101010101010101} * ink;
+            std::uint8_t* row = screen + ScreenModel::index(middle.x - r, middle.y - rows);
+            for (const std::uint64_t mask : m_circle_rows) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, row, sizeof bytes);
+                bytes = (bytes & ~mask) | (ink_bytes & mask);
+                std::memcpy(row, &bytes, sizeof bytes);
+                row += ScreenModel::width_px;
+            }
+            return;
+        }
         std::uint8_t* const centre_pixel = screen + ScreenModel::index(middle.x, middle.y);
         const int* const steps = m_circle_steps.data();
         for (std::size_t k = 0; k < count; ++k) centre_pixel[steps[k]] = ink;
@@ -347,6 +409,17 @@ const std::vector<PixelPoint>& Drawing::circle_offsets(int r) {
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
         m_circle_steps.push_back(points[k].y * ScreenModel::width_px + points[k].x);
     }
+    // Up to 8 columns wide, each row of the circle as a byte mask from its
+    // leftmost column, rows from the top.
+    m_circle_rows.clear();
+    if (2 * r + 1 <= 8) {
+        const int rows = squeeze(r);
+        m_circle_rows.assign(static_cast<std::size_t>(2 * rows + 1), 0);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            m_circle_rows[static_cast<std::size_t>(points[k].y + rows)] |= std::uint64_t{0xFF}
+                                                                           << (8 * (points[k].x + r));
+        }
+    }
     m_circle_offsets = std::move(points);
     m_circle_radius = r;
     return m_circle_offsets;
@@ -365,13 +438,14 @@ void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour) {
     if (points.empty()) return;
     require_graphics();
     const std::uint8_t ink = ScreenModel::pixel_colour(colour);
-    // A local window: the pixel stores could otherwise be taken to change it.
-    const WorldWindow window = m_window;
+    // A local mapping: the pixel stores could otherwise be taken to change
+    // the window.
+    const WindowMapping map(m_window);
     PixelPoint from = m_pen;
     std::size_t k = 0;
     try {
         for (; k < points.size(); ++k) {
-            const PixelPoint to = map_point(window, points[k]);
+            const PixelPoint to = map(points[k]);
             // A step that stays on its pixel would light only the pixel the
             // step before ended on, in the same colour.
             if (k == 0 || to != from) light_line(from, to, ink);
@@ -397,11 +471,11 @@ void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, i
     const std::uint8_t ink = ScreenModel::pixel_colour(colour);
     changed();
     light_circle(middle, r, ink);
-    const WorldWindow window = m_window;
+    const WindowMapping map(m_window);
     std::size_t k = 1;
     try {
         for (; k < centres.size(); ++k) {
-            const PixelPoint next = map_point(window, centres[k]);
+            const PixelPoint next = map(centres[k]);
             // Around the same pixel the circle lights the same pixels again.
             if (next != middle) light_circle(next, r, ink);
             middle = next;
@@ -420,11 +494,11 @@ void Drawing::plot_points(std::span<const WorldPoint> points) {
     std::uint8_t* const screen = pixels();
     PixelPoint pixel = m_pen;
     bool lit = false;
-    const WorldWindow window = m_window;
+    const WindowMapping map(m_window);
     std::size_t k = 0;
     try {
         for (; k < points.size(); ++k) {
-            pixel = map_point(window, points[k]);
+            pixel = map(points[k]);
             if (ScreenModel::on_screen(pixel.x, pixel.y)) {
                 screen[ScreenModel::index(pixel.x, pixel.y)] = ink;
                 lit = true;

@@ -108,6 +108,8 @@ private:
     std::vector<PixelPoint> m_circle_offsets;
     // The same points as steps in the screen's pixels from the centre.
     std::vector<int> m_circle_steps;
+    // For a circle at most 8 columns wide, each row's pixels as bytes of 0xFF.
+    std::vector<std::uint64_t> m_circle_rows;
 };
 
 }  // namespace numerov

@@ -312,7 +312,10 @@ TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
         const Stored radius = k % 11 == 0 ? -1.0f : k % 13 == 0 ? 1e6f : static_cast<Stored>(random() % 5);
         auto fresh = [&](ScreenModel& screen) {
             screen.open_graphics_screen();
-            if (window) screen.drawing().set_world_window(0, 0, 255, 175);
+            // The plots' window, one whose top is zero, one off the origin.
+            if (window && k % 3 == 0) screen.drawing().set_world_window(0, 0, 255, 175);
+            if (window && k % 3 == 1) screen.drawing().set_world_window(-20, -210, 300, 0);
+            if (window && k % 3 == 2) screen.drawing().set_world_window(5.5f, 3, 260, 180.25f);
             screen.drawing().move_pen({10, 10});
             screen.drawing().plot_point({50, 50}, 9);  // something under the drawing
         };
