@@ -300,6 +300,15 @@ void Drawing::light_line(PixelPoint from, PixelPoint to, std::uint8_t ink) {
     if (dx > ady) {
         const std::int64_t first = std::max<std::int64_t>(0, -from.x);
         const std::int64_t last = std::min<std::int64_t>(dx, ScreenModel::width_px - 1 - from.x);
+        if (ady == 0) {
+            // A level line (the axes): its minor steps are all 0, so it is
+            // the run of columns first ... last on its row.
+            if (from.y >= 0 && from.y < ScreenModel::height_px && first <= last) {
+                std::memset(screen + ScreenModel::index(static_cast<int>(from.x + first), from.y), ink,
+                            static_cast<std::size_t>(last - first + 1));
+            }
+            return;
+        }
         minor_steps(first, last, dx, ady,
                     [&](std::int64_t c, std::int64_t q) { light(from.x + c, from.y + step_y * q); });
         return;
@@ -313,6 +322,15 @@ void Drawing::light_line(PixelPoint from, PixelPoint to, std::uint8_t ink) {
                                           : std::max<std::int64_t>(0, from.y - (ScreenModel::height_px - 1));
     const std::int64_t last = step_y > 0 ? std::min<std::int64_t>(ady, ScreenModel::height_px - 1 - from.y)
                                          : std::min<std::int64_t>(ady, from.y);
+    if (dx == 0) {
+        // An upright line (the axes, the tick marks): every minor step is 0.
+        if (from.x >= 0 && from.x < ScreenModel::width_px) {
+            for (std::int64_t c = first; c <= last; ++c) {
+                screen[ScreenModel::index(from.x, static_cast<int>(from.y + step_y * c))] = ink;
+            }
+        }
+        return;
+    }
     minor_steps(first, last, ady, dx, [&](std::int64_t c, std::int64_t q) { light(from.x + q, from.y + step_y * c); });
 }
 
