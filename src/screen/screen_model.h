@@ -94,8 +94,8 @@ private:
     friend class Drawing;
     static int index(int x, int y) { return y * width_px + x; }
     void scroll_text_area();
-    // The glyph into the cell at the cursor.
-    void draw_cell(std::uint8_t code);
+    // The glyph into a cell.
+    void draw_cell(int row, int column, std::uint8_t code);
 
     // What put_char last drew in each cell (1 << 16 | foreground << 8 | code),
     // or 0 once anything else may have touched the cell: a character drawn
