@@ -102,13 +102,14 @@ int significant_bits(float value) {
 // width.
 namespace {
 
-// The pixel of an exact product.
+// The pixel of an exact product. Halves go to even, so the products that
+// round into -32768 ... 32767 are those from -32768.5 up to, not including,
+// 32767.5: one test for both the range and a product that is not a number.
 [[gnu::always_inline]] inline int rounded_device(double product) {
-    if (!(product > -65536 && product < 65536)) pixel_overflow();
+    if (!(product >= -32768.5 && product < 32767.5)) pixel_overflow();
     constexpr double shift = 0x1.8p52;
     const double sum = product + shift;
     const double rounded = sum - shift;
-    if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
     return static_cast<int>(rounded);
 }
 
@@ -273,6 +274,31 @@ void Drawing::light_line(PixelPoint from, PixelPoint to, std::uint8_t ink) {
     const std::int64_t dy = to.y - from.y;
     const std::int64_t step_y = dy < 0 ? -1 : 1;
     const std::int64_t ady = dy < 0 ? -dy : dy;
+    if (dx != 0 && ady != 0 && ScreenModel::on_screen(from.x, from.y) && ScreenModel::on_screen(to.x, to.y)) {
+        // A slanting line with both ends on the screen, and so every pixel
+        // between (level and upright lines have their own ways below): the same steps
+        // walked through the pixels themselves, from the first end (where
+        // the quotient is 0 and the remainder 3M), without a test per pixel.
+        const bool x_major = dx > ady;
+        const int major = static_cast<int>(x_major ? dx : ady);
+        const int minor = static_cast<int>(x_major ? ady : dx);
+        const std::ptrdiff_t row_step = step_y * ScreenModel::width_px;
+        const std::ptrdiff_t major_step = x_major ? 1 : row_step;
+        const std::ptrdiff_t minor_step = x_major ? row_step : 1;
+        const int denominator = 4 * major;
+        int remainder = 3 * major;
+        std::uint8_t* pixel = screen + ScreenModel::index(from.x, from.y);
+        for (int c = 0; c <= major; ++c) {
+            *pixel = ink;
+            pixel += major_step;
+            remainder += 4 * minor;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                pixel += minor_step;
+            }
+        }
+        return;
+    }
     auto light = [&](std::int64_t x, std::int64_t y) {
         if (ScreenModel::on_screen(static_cast<int>(x), static_cast<int>(y))) {
             screen[ScreenModel::index(static_cast<int>(x), static_cast<int>(y))] = ink;

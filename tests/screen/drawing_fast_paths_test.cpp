@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ PixelSet lit_pixels(const ScreenModel& screen) {
 // round((a - b)·s) at full width, halves to even; none outside 16 bits.
 std::optional<int> plain_device_coordinate(float a, float b, float s) {
     const long double value = (static_cast<long double>(a) - b) * s;
+    if (std::isnan(value)) return std::nullopt;
     const long double below = std::floor(value);
     const long double fraction = value - below;
     long double rounded = below;
@@ -85,6 +87,20 @@ TEST(DrawingFastPaths, MappingAgreesWithTheFullWidthRuleOnAnySingles) {
         }
         ASSERT_EQ(fast_device_coordinate(a, b, s), plain_device_coordinate(a, b, s))
             << std::hexfloat << a << " " << b << " " << s;
+    }
+}
+
+TEST(DrawingFastPaths, MappingAtTheEdgesOfSixteenBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const float edge : {32767.5f, -32768.5f, 32766.5f, -32769.5f, 32767.0f, -32768.0f, 65535.5f, -65536.5f}) {
+        for (const float a : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 2 * edge), nan, inf, -inf}) {
+            // Through a zero operand, through a difference, and scaled.
+            const float cases[][3] = {{a, 0, 1}, {0, -a, 1}, {a + 100, 100, 1}, {a / 4, 0, 4}, {1000, 1000 - a, 1}};
+            for (const auto& c : cases) {
+                EXPECT_EQ(fast_device_coordinate(c[0], c[1], c[2]), plain_device_coordinate(c[0], c[1], c[2]))
+                    << std::hexfloat << c[0] << " " << c[1] << " " << c[2];
+            }
+        }
     }
 }
 
