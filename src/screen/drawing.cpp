@@ -380,7 +380,8 @@ int Drawing::circle_pixel_radius(Stored radius) const {
     return whole_number(pixel_radius);
 }
 
-void Drawing::light_circle(PixelPoint middle, int r, std::uint8_t ink) {
+// Inline into the plots' loops, where it runs for hundreds of marks.
+[[gnu::always_inline]] inline void Drawing::light_circle(PixelPoint middle, int r, std::uint8_t ink) {
     std::uint8_t* const screen = pixels();
     const std::vector<PixelPoint>& offsets = r == m_circle_radius ? m_circle_offsets : circle_offsets(r);
     // Locals: the pixel stores could otherwise be taken to change the lists.
@@ -478,7 +479,8 @@ void Drawing::plot_point(WorldPoint point, std::optional<int> colour) {
     }
 }
 
-void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour) {
+void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour, std::vector<PixelPoint>* mapped) {
+    if (mapped) mapped->clear();
     if (points.empty()) return;
     require_graphics();
     const std::uint8_t ink = ScreenModel::pixel_colour(colour);
@@ -490,6 +492,7 @@ void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour) {
     try {
         for (; k < points.size(); ++k) {
             const PixelPoint to = map(points[k]);
+            if (mapped) mapped->push_back(to);
             // A step that stays on its pixel would light only the pixel the
             // step before ended on, in the same colour.
             if (k == 0 || to != from) light_line(from, to, ink);
@@ -506,10 +509,12 @@ void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour) {
     changed();
 }
 
-void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour) {
+void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour,
+                           std::span<const PixelPoint> mapped) {
     if (centres.empty()) return;
     require_graphics();
-    PixelPoint middle = map_point(m_window, centres[0]);
+    const bool known = mapped.size() == centres.size();
+    PixelPoint middle = known ? mapped[0] : map_point(m_window, centres[0]);
     set_pen(middle, centres[0]);
     const int r = circle_pixel_radius(radius);
     const std::uint8_t ink = ScreenModel::pixel_colour(colour);
@@ -519,7 +524,7 @@ void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, i
     std::size_t k = 1;
     try {
         for (; k < centres.size(); ++k) {
-            const PixelPoint next = map(centres[k]);
+            const PixelPoint next = known ? mapped[k] : map(centres[k]);
             // Around the same pixel the circle lights the same pixels again.
             if (next != middle) light_circle(next, r, ink);
             middle = next;

@@ -66,8 +66,12 @@ public:
     // turn, and as draw_circle and plot_point for each: the plots' hundreds
     // of points, with the window and the graphics mode looked at once. A
     // fault stops at the point that meets it, as the single operation would.
-    void draw_polyline(std::span<const WorldPoint> points, int colour);
-    void draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour);
+    // The polyline can give each point's pixel, and the circles take them
+    // (all of them, mapped through the window as it is now) instead of
+    // mapping the same points again.
+    void draw_polyline(std::span<const WorldPoint> points, int colour, std::vector<PixelPoint>* mapped = nullptr);
+    void draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour,
+                      std::span<const PixelPoint> mapped = {});
     void plot_points(std::span<const WorldPoint> points);
 
     // The pixels of a line between two pixels, those off the screen skipped;

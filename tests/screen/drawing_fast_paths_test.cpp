@@ -335,7 +335,7 @@ TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
             screen.drawing().move_pen({10, 10});
             screen.drawing().plot_point({50, 50}, 9);  // something under the drawing
         };
-        for (int operation = 0; operation < 3; ++operation) {
+        for (int operation = 0; operation < 4; ++operation) {
             ScreenModel single, batch;
             fresh(single);
             fresh(batch);
@@ -344,12 +344,22 @@ TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
                     if (operation == 0) single.drawing().draw_line(std::nullopt, point, 4);
                     if (operation == 1) single.drawing().draw_circle(point, radius, 2);
                     if (operation == 2) single.drawing().plot_point(point);
+                    if (operation == 3) single.drawing().draw_line(std::nullopt, point, 4);
+                }
+                // The curve with its marks, as the plot draws them.
+                if (operation == 3) {
+                    for (const WorldPoint& point : points) single.drawing().draw_circle(point, radius, 2);
                 }
             });
             const Outcome got = outcome_of(batch, [&] {
                 if (operation == 0) batch.drawing().draw_polyline(points, 4);
                 if (operation == 1) batch.drawing().draw_circles(points, radius, 2);
                 if (operation == 2) batch.drawing().plot_points(points);
+                if (operation == 3) {
+                    std::vector<PixelPoint> pixels;
+                    batch.drawing().draw_polyline(points, 4, &pixels);
+                    batch.drawing().draw_circles(points, radius, 2, pixels);
+                }
             });
             ASSERT_EQ(got.fault, expected.fault) << "case " << k << " operation " << operation;
             ASSERT_EQ(got.pixels, expected.pixels) << "case " << k << " operation " << operation;
