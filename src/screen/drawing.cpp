@@ -202,27 +202,50 @@ public:
           m_top_exponent(exponent_field(window.y2)),
           m_sy_bits(significant_bits(window.sy)) {}
 
-    [[gnu::always_inline]] PixelPoint operator()(WorldPoint point) const {
-        if (!m_window.is_set) return map_point(m_window, point);
-        const int x = m_x_from_zero ? rounded_device(double{point.x} * double{m_window.sx})
-                                    : map_coordinate(point.x, m_window.x1, m_window.sx);
-        return {x, y_of(point.y)};
+    // The pixel of a point, or false where it is an overflow: the loops
+    // raise it themselves once they have set the pen.
+    [[gnu::always_inline]] bool operator()(WorldPoint point, PixelPoint& pixel) const {
+        if (!m_window.is_set) {
+            return map_or_overflow(point.x, 0, 1, pixel.x) && map_or_overflow(point.y, 0, 1, pixel.y);
+        }
+        const bool x_mapped = m_x_from_zero ? exact_device(double{point.x} * double{m_window.sx}, pixel.x)
+                                            : map_or_overflow(point.x, m_window.x1, m_window.sx, pixel.x);
+        return x_mapped && y_of(point.y, pixel.y);
     }
 
 private:
-    [[gnu::always_inline]] int y_of(float b) const {
+    // Halves go to even, so the products that round into -32768 ... 32767 are
+    // those from -32768.5 up to, not including, 32767.5.
+    [[gnu::always_inline]] static bool exact_device(double product, int& pixel) {
+        if (!(product >= -32768.5 && product < 32767.5)) return false;
+        constexpr double shift = 0x1.8p52;
+        const double sum = product + shift;
+        pixel = static_cast<int>(sum - shift);
+        return true;
+    }
+
+    [[gnu::noinline]] static bool map_or_overflow(Stored a, Stored b, Stored s, int& pixel) {
+        try {
+            pixel = map_coordinate(a, b, s);
+            return true;
+        } catch (const Fault&) {
+            return false;  // an overflow, the one fault of the mapping
+        }
+    }
+
+    [[gnu::always_inline]] bool y_of(float b, int& pixel) const {
         const float a = m_window.y2;
         if (m_y_checked) {
-            if (b == 0) return rounded_device(double{a} * double{m_window.sy});
+            if (b == 0) return exact_device(double{a} * double{m_window.sy}, pixel);
             const int field = exponent_field(b);
             if (field != 0 && field != 255 && std::abs(m_top_exponent - field) <= 28) {
                 const double difference = double{a} - double{b};
                 if (difference == 0 || significant_bits(difference) + m_sy_bits <= 53) {
-                    return rounded_device(difference * double{m_window.sy});
+                    return exact_device(difference * double{m_window.sy}, pixel);
                 }
             }
         }
-        return map_coordinate(a, b, m_window.sy);
+        return map_or_overflow(a, b, m_window.sy, pixel);
     }
 
     WorldWindow m_window;
@@ -488,22 +511,20 @@ void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour, std:
     // the window.
     const WindowMapping map(m_window);
     PixelPoint from = m_pen;
-    std::size_t k = 0;
-    try {
-        for (; k < points.size(); ++k) {
-            const PixelPoint to = map(points[k]);
-            if (mapped) mapped->push_back(to);
-            // A step that stays on its pixel would light only the pixel the
-            // step before ended on, in the same colour.
-            if (k == 0 || to != from) light_line(from, to, ink);
-            from = to;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        PixelPoint to;
+        if (!map(points[k], to)) {
+            if (k > 0) {
+                set_pen(from, points[k - 1]);
+                changed();
+            }
+            pixel_overflow();
         }
-    } catch (const Fault&) {
-        if (k > 0) {
-            set_pen(from, points[k - 1]);
-            changed();
-        }
-        throw;
+        if (mapped) mapped->push_back(to);
+        // A step that stays on its pixel would light only the pixel the step
+        // before ended on, in the same colour.
+        if (k == 0 || to != from) light_line(from, to, ink);
+        from = to;
     }
     set_pen(from, points.back());
     changed();
@@ -514,24 +535,24 @@ void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, i
     if (centres.empty()) return;
     require_graphics();
     const bool known = mapped.size() == centres.size();
-    PixelPoint middle = known ? mapped[0] : map_point(m_window, centres[0]);
+    const WindowMapping map(m_window);
+    PixelPoint middle = known ? mapped[0] : to_pixels(centres[0]);
     set_pen(middle, centres[0]);
     const int r = circle_pixel_radius(radius);
     const std::uint8_t ink = ScreenModel::pixel_colour(colour);
     changed();
     light_circle(middle, r, ink);
-    const WindowMapping map(m_window);
-    std::size_t k = 1;
-    try {
-        for (; k < centres.size(); ++k) {
-            const PixelPoint next = known ? mapped[k] : map(centres[k]);
-            // Around the same pixel the circle lights the same pixels again.
-            if (next != middle) light_circle(next, r, ink);
-            middle = next;
+    for (std::size_t k = 1; k < centres.size(); ++k) {
+        PixelPoint next;
+        if (known) {
+            next = mapped[k];
+        } else if (!map(centres[k], next)) {
+            set_pen(middle, centres[k - 1]);
+            pixel_overflow();
         }
-    } catch (const Fault&) {
-        set_pen(middle, centres[k - 1]);
-        throw;
+        // Around the same pixel the circle lights the same pixels again.
+        if (next != middle) light_circle(next, r, ink);
+        middle = next;
     }
     set_pen(middle, centres.back());
 }
@@ -541,22 +562,21 @@ void Drawing::plot_points(std::span<const WorldPoint> points) {
     require_graphics();
     const std::uint8_t ink = ScreenModel::pixel_colour(m_screen->foreground_colour());
     std::uint8_t* const screen = pixels();
+    const WindowMapping map(m_window);
     PixelPoint pixel = m_pen;
     bool lit = false;
-    const WindowMapping map(m_window);
-    std::size_t k = 0;
-    try {
-        for (; k < points.size(); ++k) {
-            pixel = map(points[k]);
-            if (ScreenModel::on_screen(pixel.x, pixel.y)) {
-                screen[ScreenModel::index(pixel.x, pixel.y)] = ink;
-                lit = true;
-            }
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        PixelPoint next;
+        if (!map(points[k], next)) {
+            if (k > 0) set_pen(pixel, points[k - 1]);
+            if (lit) changed();
+            pixel_overflow();
         }
-    } catch (const Fault&) {
-        if (k > 0) set_pen(pixel, points[k - 1]);
-        if (lit) changed();
-        throw;
+        pixel = next;
+        if (ScreenModel::on_screen(pixel.x, pixel.y)) {
+            screen[ScreenModel::index(pixel.x, pixel.y)] = ink;
+            lit = true;
+        }
     }
     set_pen(pixel, points.back());
     if (lit) changed();
