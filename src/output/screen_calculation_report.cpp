@@ -32,12 +32,15 @@ std::string_view counter_item(int i, std::array<char, 10>& buffer) {
 void ScreenCalculationReport::progress(int i) {
     m_screen.screen().move_text_cursor(20, 1);
     if (i >= 0 && i < 10'000'000) {
+        // At the left edge an item is never moved to a new line, so the
+        // channel takes it directly.
         std::array<char, 10> buffer;
-        print_text(m_screen, counter_item(i, buffer));
+        m_screen.write(counter_item(i, buffer));
+        m_screen.line_end();
     } else {
         print_number(m_screen, static_cast<Stored>(i));
+        end_line(m_screen);
     }
-    end_line(m_screen);
 }
 
 }  // namespace numerov

@@ -8,7 +8,7 @@ void ScreenChannel::write(std::string_view cp437) {
 }
 
 void ScreenChannel::write_without_events(std::string_view cp437) {
-    for (char c : cp437) m_screen.put_char(static_cast<std::uint8_t>(c));
+    m_screen.put_text(cp437);
     m_console.text_printed(cp437);
 }
 

@@ -1,6 +1,10 @@
 #include "plots/density_plot.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
+
+#include "core/fault.h"
 
 #include "plots/tick_marks.h"
 #include "screen/screen_model.h"
@@ -31,11 +35,21 @@ void draw_density_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFu
     // no scale and only the axes and the marks are drawn.
     if (vertical_scale != 0) {
         const int last = std::min(grid.point_count, p.point_count());
-        for (int i = 1; i <= last; ++i) {
-            const Wide density = Wide(p[i]) * p[i];
-            drawing.plot_point(WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
-                                          store(axis_height + divide(density_span * density, vertical_scale))});
+        std::vector<WorldPoint> points(static_cast<std::size_t>(std::max(last, 0)));
+        int i = 1;
+        try {
+            for (; i <= last; ++i) {
+                const Wide density = Wide(p[i]) * p[i];
+                points[static_cast<std::size_t>(i - 1)] =
+                    WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)),
+                               store(axis_height + divide(density_span * density, vertical_scale))};
+            }
+        } catch (const Fault&) {
+            // The points before the one that cannot be worked out are shown.
+            drawing.plot_points(std::span(points).first(static_cast<std::size_t>(i - 1)));
+            throw;
         }
+        drawing.plot_points(points);
     }
 }
 

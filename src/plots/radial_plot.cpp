@@ -62,10 +62,12 @@ void draw_radial_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFun
             WorldPoint{store(divide(255 * Wide(grid.radius(i)), max_radius)), height_of(p[i], vertical_scale)};
     }
     drawing.move_pen(WorldPoint{0, start_height});
-    for (const WorldPoint& point : points) drawing.draw_line(std::nullopt, point, curve_colour);
+    std::vector<PixelPoint> pixels;
+    pixels.reserve(points.size());
+    drawing.draw_polyline(points, curve_colour, &pixels);
     // Radius 1/F world units: the same 3-pixel mark at every zoom factor.
     const Stored mark_radius = store(divide(1, zoom_factor));
-    for (const WorldPoint& point : points) drawing.draw_circle(point, mark_radius, mark_colour);
+    drawing.draw_circles(points, mark_radius, mark_colour, pixels);
 }
 
 }  // namespace numerov

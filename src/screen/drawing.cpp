@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "core/fault.h"
 #include "screen/screen_model.h"
+
+static_assert(std::endian::native == std::endian::little, "circle row masks put the leftmost pixel in the lowest byte");
 
 namespace numerov {
 namespace {
@@ -73,10 +76,17 @@ int significant_bits(float value) {
 // of two singles whose exponents lie at most 28 apart needs at most 53 bits;
 // a product is exact when its factors' significant bits fit in 53.
 [[gnu::always_inline]] inline bool exact_in_double(float a, float b, float s, double& product) {
+    // With one of a and b zero the difference is the other single, and the
+    // product of two singles has at most 48 bits and an exponent far inside
+    // the double's range: exact for any s, or infinite or not a number in
+    // both formats alike.
+    if (a == 0 || b == 0) {
+        product = (double{a} - double{b}) * double{s};
+        return true;
+    }
     if (!normal_single(s)) return false;
     const bool difference_exact =
-        a == 0 || b == 0 ||
-        (normal_single(a) && normal_single(b) && std::abs(exponent_field(a) - exponent_field(b)) <= 28);
+        normal_single(a) && normal_single(b) && std::abs(exponent_field(a) - exponent_field(b)) <= 28;
     if (!difference_exact) return false;
     const double difference = static_cast<double>(a) - static_cast<double>(b);
     if (difference != 0 && significant_bits(difference) + significant_bits(s) > 53) return false;
@@ -92,16 +102,20 @@ int significant_bits(float value) {
 // width.
 namespace {
 
+// The pixel of an exact product. Halves go to even, so the products that
+// round into -32768 ... 32767 are those from -32768.5 up to, not including,
+// 32767.5: one test for both the range and a product that is not a number.
+[[gnu::always_inline]] inline int rounded_device(double product) {
+    if (!(product >= -32768.5 && product < 32767.5)) pixel_overflow();
+    constexpr double shift = 0x1.8p52;
+    const double sum = product + shift;
+    const double rounded = sum - shift;
+    return static_cast<int>(rounded);
+}
+
 [[gnu::always_inline]] inline int map_coordinate(Stored a, Stored b, Stored s) {
     double product;
-    if (exact_in_double(a, b, s, product)) {
-        if (!(product > -65536 && product < 65536)) pixel_overflow();
-        constexpr double shift = 0x1.8p52;
-        const double sum = product + shift;
-        const double rounded = sum - shift;
-        if (rounded < INT16_MIN || rounded > INT16_MAX) pixel_overflow();
-        return static_cast<int>(rounded);
-    }
+    if (exact_in_double(a, b, s, product)) return rounded_device(product);
     return device_coordinate((Wide(a) - b) * s);
 }
 
@@ -167,12 +181,83 @@ void Drawing::set_world_window(Stored x1, Stored y1, Stored x2, Stored y2) {
     m_pen_world = world_of(m_pen);
 }
 
-PixelPoint Drawing::to_pixels(WorldPoint point) const {
-    if (!m_window.is_set) return {map_coordinate(point.x, 0, 1), map_coordinate(point.y, 0, 1)};
-    // The products are formed from the single operands at full width and
-    // rounded only to the pixel.
-    return {map_coordinate(point.x, m_window.x1, m_window.sx), map_coordinate(m_window.y2, point.y, m_window.sy)};
+namespace {
+
+// The products are formed from the single operands at full width and rounded
+// only to the pixel. Inline: the plots' loops map hundreds of points.
+[[gnu::always_inline]] inline PixelPoint map_point(const WorldWindow& window, WorldPoint point) {
+    if (!window.is_set) return {map_coordinate(point.x, 0, 1), map_coordinate(point.y, 0, 1)};
+    return {map_coordinate(point.x, window.x1, window.sx), map_coordinate(window.y2, point.y, window.sy)};
 }
+
+// The mapping of one window for many points, with what depends on the window
+// alone worked out once: the cases of exact_in_double for the x coordinate
+// from a left edge at zero (the plots' windows), and for y from a fixed top.
+class WindowMapping {
+public:
+    explicit WindowMapping(const WorldWindow& window)
+        : m_window(window),
+          m_x_from_zero(window.is_set && window.x1 == 0),
+          m_y_checked(window.is_set && window.y2 != 0 && normal_single(window.y2) && normal_single(window.sy)),
+          m_top_exponent(exponent_field(window.y2)),
+          m_sy_bits(significant_bits(window.sy)) {}
+
+    // The pixel of a point, or false where it is an overflow: the loops
+    // raise it themselves once they have set the pen.
+    [[gnu::always_inline]] bool operator()(WorldPoint point, PixelPoint& pixel) const {
+        if (!m_window.is_set) {
+            return map_or_overflow(point.x, 0, 1, pixel.x) && map_or_overflow(point.y, 0, 1, pixel.y);
+        }
+        const bool x_mapped = m_x_from_zero ? exact_device(double{point.x} * double{m_window.sx}, pixel.x)
+                                            : map_or_overflow(point.x, m_window.x1, m_window.sx, pixel.x);
+        return x_mapped && y_of(point.y, pixel.y);
+    }
+
+private:
+    // Halves go to even, so the products that round into -32768 ... 32767 are
+    // those from -32768.5 up to, not including, 32767.5.
+    [[gnu::always_inline]] static bool exact_device(double product, int& pixel) {
+        if (!(product >= -32768.5 && product < 32767.5)) return false;
+        constexpr double shift = 0x1.8p52;
+        const double sum = product + shift;
+        pixel = static_cast<int>(sum - shift);
+        return true;
+    }
+
+    [[gnu::noinline]] static bool map_or_overflow(Stored a, Stored b, Stored s, int& pixel) {
+        try {
+            pixel = map_coordinate(a, b, s);
+            return true;
+        } catch (const Fault&) {
+            return false;  // an overflow, the one fault of the mapping
+        }
+    }
+
+    [[gnu::always_inline]] bool y_of(float b, int& pixel) const {
+        const float a = m_window.y2;
+        if (m_y_checked) {
+            if (b == 0) return exact_device(double{a} * double{m_window.sy}, pixel);
+            const int field = exponent_field(b);
+            if (field != 0 && field != 255 && std::abs(m_top_exponent - field) <= 28) {
+                const double difference = double{a} - double{b};
+                if (difference == 0 || significant_bits(difference) + m_sy_bits <= 53) {
+                    return exact_device(difference * double{m_window.sy}, pixel);
+                }
+            }
+        }
+        return map_or_overflow(a, b, m_window.sy, pixel);
+    }
+
+    WorldWindow m_window;
+    bool m_x_from_zero;
+    bool m_y_checked;
+    int m_top_exponent;
+    int m_sy_bits;
+};
+
+}  // namespace
+
+PixelPoint Drawing::to_pixels(WorldPoint point) const { return map_point(m_window, point); }
 
 std::optional<WorldPoint> Drawing::pen_world_position() const {
     if (!m_window.is_set) return std::nullopt;
@@ -201,14 +286,42 @@ void Drawing::draw_line(std::optional<WorldPoint> start, WorldPoint end, std::op
 // closed form so that only the steps on the screen need be visited; the pixels
 // off the screen are skipped, and the visible ones are those of the whole line.
 void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
-    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
-    std::uint8_t* const screen = pixels();
     changed();
+    light_line(from, to, ScreenModel::pixel_colour(colour));
+}
+
+void Drawing::light_line(PixelPoint from, PixelPoint to, std::uint8_t ink) {
+    std::uint8_t* const screen = pixels();
     if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
     const std::int64_t dx = to.x - from.x;  // >= 0
     const std::int64_t dy = to.y - from.y;
     const std::int64_t step_y = dy < 0 ? -1 : 1;
     const std::int64_t ady = dy < 0 ? -dy : dy;
+    if (dx != 0 && ady != 0 && ScreenModel::on_screen(from.x, from.y) && ScreenModel::on_screen(to.x, to.y)) {
+        // A slanting line with both ends on the screen, and so every pixel
+        // between (level and upright lines have their own ways below): the same steps
+        // walked through the pixels themselves, from the first end (where
+        // the quotient is 0 and the remainder 3M), without a test per pixel.
+        const bool x_major = dx > ady;
+        const int major = static_cast<int>(x_major ? dx : ady);
+        const int minor = static_cast<int>(x_major ? ady : dx);
+        const std::ptrdiff_t row_step = step_y * ScreenModel::width_px;
+        const std::ptrdiff_t major_step = x_major ? 1 : row_step;
+        const std::ptrdiff_t minor_step = x_major ? row_step : 1;
+        const int denominator = 4 * major;
+        int remainder = 3 * major;
+        std::uint8_t* pixel = screen + ScreenModel::index(from.x, from.y);
+        for (int c = 0; c <= major; ++c) {
+            *pixel = ink;
+            pixel += major_step;
+            remainder += 4 * minor;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                pixel += minor_step;
+            }
+        }
+        return;
+    }
     auto light = [&](std::int64_t x, std::int64_t y) {
         if (ScreenModel::on_screen(static_cast<int>(x), static_cast<int>(y))) {
             screen[ScreenModel::index(static_cast<int>(x), static_cast<int>(y))] = ink;
@@ -221,8 +334,9 @@ void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
                           auto&& visit) {
         const std::int64_t denominator = 4 * major;
         const std::int64_t numerator = 4 * first * minor + 3 * major;
-        std::int64_t quotient = numerator / denominator;
-        std::int64_t remainder = numerator % denominator;
+        // From the line's own end (mostly) the quotient is 0 without a division.
+        std::int64_t quotient = first == 0 ? 0 : numerator / denominator;
+        std::int64_t remainder = first == 0 ? numerator : numerator % denominator;
         for (std::int64_t c = first; c <= last; ++c) {
             visit(c, quotient);
             remainder += 4 * minor;
@@ -235,6 +349,15 @@ void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
     if (dx > ady) {
         const std::int64_t first = std::max<std::int64_t>(0, -from.x);
         const std::int64_t last = std::min<std::int64_t>(dx, ScreenModel::width_px - 1 - from.x);
+        if (ady == 0) {
+            // A level line (the axes): its minor steps are all 0, so it is
+            // the run of columns first ... last on its row.
+            if (from.y >= 0 && from.y < ScreenModel::height_px && first <= last) {
+                std::memset(screen + ScreenModel::index(static_cast<int>(from.x + first), from.y), ink,
+                            static_cast<std::size_t>(last - first + 1));
+            }
+            return;
+        }
         minor_steps(first, last, dx, ady,
                     [&](std::int64_t c, std::int64_t q) { light(from.x + c, from.y + step_y * q); });
         return;
@@ -248,6 +371,15 @@ void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
                                           : std::max<std::int64_t>(0, from.y - (ScreenModel::height_px - 1));
     const std::int64_t last = step_y > 0 ? std::min<std::int64_t>(ady, ScreenModel::height_px - 1 - from.y)
                                          : std::min<std::int64_t>(ady, from.y);
+    if (dx == 0) {
+        // An upright line (the axes, the tick marks): every minor step is 0.
+        if (from.x >= 0 && from.x < ScreenModel::width_px) {
+            for (std::int64_t c = first; c <= last; ++c) {
+                screen[ScreenModel::index(from.x, static_cast<int>(from.y + step_y * c))] = ink;
+            }
+        }
+        return;
+    }
     minor_steps(first, last, ady, dx, [&](std::int64_t c, std::int64_t q) { light(from.x + q, from.y + step_y * c); });
 }
 
@@ -255,30 +387,54 @@ void Drawing::draw_circle(WorldPoint centre, Stored radius, std::optional<int> c
     require_graphics();
     const PixelPoint middle = to_pixels(centre);
     set_pen(middle, centre);
+    const int r = circle_pixel_radius(radius);
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour_or_foreground(colour));
+    changed();
+    light_circle(middle, r, ink);
+}
+
+int Drawing::circle_pixel_radius(Stored radius) const {
     if (radius < 0) throw Fault(message::illegal_function_call);
     // Only the x scale sizes the circle; the vertical squeeze is s(t) below.
     const Wide scaled = m_window.is_set ? Wide(radius) * m_window.sx : Wide(radius);
     if (scaled >= 32768) throw Fault(message::overflow);
     const Wide pixel_radius = round_half_even(scaled);
     if (pixel_radius >= 32768) throw Fault(message::overflow);
-    const std::uint8_t ink = ScreenModel::pixel_colour(colour_or_foreground(colour));
-    std::uint8_t* const screen = pixels();
-    changed();
+    return whole_number(pixel_radius);
+}
 
-    const int r = whole_number(pixel_radius);
-    const std::vector<PixelPoint>& offsets = circle_offsets(r);
+// Inline into the plots' loops, where it runs for hundreds of marks.
+[[gnu::always_inline]] inline void Drawing::light_circle(PixelPoint middle, int r, std::uint8_t ink) {
+    std::uint8_t* const screen = pixels();
+    const std::vector<PixelPoint>& offsets = r == m_circle_radius ? m_circle_offsets : circle_offsets(r);
+    // Locals: the pixel stores could otherwise be taken to change the lists.
+    const PixelPoint* const points = offsets.data();
+    const std::size_t count = offsets.size() - 1;
     // Every point lies within R columns and s(R) rows of the centre: a circle
     // wholly on the screen needs no test per point.
-    const int rows = offsets.back().y;  // s(R), kept last
+    const int rows = points[count].y;  // s(R), kept last
     if (ScreenModel::on_screen(middle.x - r, middle.y - rows) && ScreenModel::on_screen(middle.x + r, middle.y + rows)) {
-        std::uint8_t* const centre_pixel = screen + ScreenModel::index(middle.x, middle.y);
-        for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
-            centre_pixel[offsets[k].y * ScreenModel::width_px + offsets[k].x] = ink;
+        if (!m_circle_rows.empty() && middle.x - r + 8 <= ScreenModel::width_px) {
+            // A narrow circle: one masked eight-byte store per row, from its
+            // leftmost column.
+            const std::uint64_t ink_bytes = std::uint64_t{0x0101010101010101} * ink;
+            std::uint8_t* row = screen + ScreenModel::index(middle.x - r, middle.y - rows);
+            for (const std::uint64_t mask : m_circle_rows) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, row, sizeof bytes);
+                bytes = (bytes & ~mask) | (ink_bytes & mask);
+                std::memcpy(row, &bytes, sizeof bytes);
+                row += ScreenModel::width_px;
+            }
+            return;
         }
+        std::uint8_t* const centre_pixel = screen + ScreenModel::index(middle.x, middle.y);
+        const int* const steps = m_circle_steps.data();
+        for (std::size_t k = 0; k < count; ++k) centre_pixel[steps[k]] = ink;
         return;
     }
-    for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
-        const int x = middle.x + offsets[k].x, y = middle.y + offsets[k].y;
+    for (std::size_t k = 0; k < count; ++k) {
+        const int x = middle.x + points[k].x, y = middle.y + points[k].y;
         if (ScreenModel::on_screen(x, y)) screen[ScreenModel::index(x, y)] = ink;
     }
 }
@@ -317,6 +473,21 @@ const std::vector<PixelPoint>& Drawing::circle_offsets(int r) {
               [](PixelPoint a, PixelPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     points.push_back({0, squeeze(r)});  // the reach in rows, read by draw_circle
+    m_circle_steps.clear();
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        m_circle_steps.push_back(points[k].y * ScreenModel::width_px + points[k].x);
+    }
+    // Up to 8 columns wide, each row of the circle as a byte mask from its
+    // leftmost column, rows from the top.
+    m_circle_rows.clear();
+    if (2 * r + 1 <= 8) {
+        const int rows = squeeze(r);
+        m_circle_rows.assign(static_cast<std::size_t>(2 * rows + 1), 0);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            m_circle_rows[static_cast<std::size_t>(points[k].y + rows)] |= std::uint64_t{0xFF}
+                                                                           << (8 * (points[k].x + r));
+        }
+    }
     m_circle_offsets = std::move(points);
     m_circle_radius = r;
     return m_circle_offsets;
@@ -329,6 +500,86 @@ void Drawing::plot_point(WorldPoint point, std::optional<int> colour) {
     if (ScreenModel::on_screen(pixel.x, pixel.y)) {
         m_screen->set_pixel(pixel.x, pixel.y, colour_or_foreground(colour));
     }
+}
+
+void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour, std::vector<PixelPoint>* mapped) {
+    if (mapped) mapped->clear();
+    if (points.empty()) return;
+    require_graphics();
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
+    // A local mapping: the pixel stores could otherwise be taken to change
+    // the window.
+    const WindowMapping map(m_window);
+    PixelPoint from = m_pen;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        PixelPoint to;
+        if (!map(points[k], to)) {
+            if (k > 0) {
+                set_pen(from, points[k - 1]);
+                changed();
+            }
+            pixel_overflow();
+        }
+        if (mapped) mapped->push_back(to);
+        // A step that stays on its pixel would light only the pixel the step
+        // before ended on, in the same colour.
+        if (k == 0 || to != from) light_line(from, to, ink);
+        from = to;
+    }
+    set_pen(from, points.back());
+    changed();
+}
+
+void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour,
+                           std::span<const PixelPoint> mapped) {
+    if (centres.empty()) return;
+    require_graphics();
+    const bool known = mapped.size() == centres.size();
+    const WindowMapping map(m_window);
+    PixelPoint middle = known ? mapped[0] : to_pixels(centres[0]);
+    set_pen(middle, centres[0]);
+    const int r = circle_pixel_radius(radius);
+    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
+    changed();
+    light_circle(middle, r, ink);
+    for (std::size_t k = 1; k < centres.size(); ++k) {
+        PixelPoint next;
+        if (known) {
+            next = mapped[k];
+        } else if (!map(centres[k], next)) {
+            set_pen(middle, centres[k - 1]);
+            pixel_overflow();
+        }
+        // Around the same pixel the circle lights the same pixels again.
+        if (next != middle) light_circle(next, r, ink);
+        middle = next;
+    }
+    set_pen(middle, centres.back());
+}
+
+void Drawing::plot_points(std::span<const WorldPoint> points) {
+    if (points.empty()) return;
+    require_graphics();
+    const std::uint8_t ink = ScreenModel::pixel_colour(m_screen->foreground_colour());
+    std::uint8_t* const screen = pixels();
+    const WindowMapping map(m_window);
+    PixelPoint pixel = m_pen;
+    bool lit = false;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        PixelPoint next;
+        if (!map(points[k], next)) {
+            if (k > 0) set_pen(pixel, points[k - 1]);
+            if (lit) changed();
+            pixel_overflow();
+        }
+        pixel = next;
+        if (ScreenModel::on_screen(pixel.x, pixel.y)) {
+            screen[ScreenModel::index(pixel.x, pixel.y)] = ink;
+            lit = true;
+        }
+    }
+    set_pen(pixel, points.back());
+    if (lit) changed();
 }
 
 }  // namespace numerov

@@ -10,6 +10,7 @@
 // function call.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "screen/world_window.h"
@@ -61,6 +62,18 @@ public:
     // One pixel, if it is on the screen; the point becomes the pen either way.
     void plot_point(WorldPoint point, std::optional<int> colour = std::nullopt);
 
+    // The same as draw_line(std::nullopt, point, colour) for each point in
+    // turn, and as draw_circle and plot_point for each: the plots' hundreds
+    // of points, with the window and the graphics mode looked at once. A
+    // fault stops at the point that meets it, as the single operation would.
+    // The polyline can give each point's pixel, and the circles take them
+    // (all of them, mapped through the window as it is now) instead of
+    // mapping the same points again.
+    void draw_polyline(std::span<const WorldPoint> points, int colour, std::vector<PixelPoint>* mapped = nullptr);
+    void draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour,
+                      std::span<const PixelPoint> mapped = {});
+    void plot_points(std::span<const WorldPoint> points);
+
     // The pixels of a line between two pixels, those off the screen skipped;
     // the pen is not touched.
     void trace_line(PixelPoint from, PixelPoint to, int colour);
@@ -84,6 +97,10 @@ private:
     void changed();
 
     const std::vector<PixelPoint>& circle_offsets(int pixel_radius);
+    // The circle's pixel radius for a radius in world units, with its faults.
+    int circle_pixel_radius(Stored radius) const;
+    void light_circle(PixelPoint middle, int pixel_radius, std::uint8_t ink);
+    void light_line(PixelPoint from, PixelPoint to, std::uint8_t ink);
 
     ScreenModel* m_screen;
     WorldWindow m_window;
@@ -93,6 +110,10 @@ private:
     // then one entry holding its reach in rows.
     int m_circle_radius = -1;
     std::vector<PixelPoint> m_circle_offsets;
+    // The same points as steps in the screen's pixels from the centre.
+    std::vector<int> m_circle_steps;
+    // For a circle at most 8 columns wide, each row's pixels as bytes of 0xFF.
+    std::vector<std::uint64_t> m_circle_rows;
 };
 
 }  // namespace numerov

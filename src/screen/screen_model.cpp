@@ -72,24 +72,48 @@ static_assert(std::endian::native == std::endian::little, "row masks put pixel 0
 }  // namespace
 
 void ScreenModel::put_char(std::uint8_t code) {
-    if (m_cursor.column > text_columns) new_line();
+    const char text[1] = {static_cast<char>(code)};
+    put_text(std::string_view(text, 1));
+}
+
+void ScreenModel::put_text(std::string_view codes) {
+    // Nothing below makes a pixel change that the records miss.
     if (m_cells_stale) forget_cells();
-    std::uint32_t& record = cell_record(m_cursor.row, m_cursor.column);
-    const std::uint32_t drawn = std::uint32_t{1} << 16 | std::uint32_t{static_cast<std::uint8_t>(m_foreground)} << 8 | code;
-    if (record == drawn) {
-        ++m_cursor.column;
-        return;
+    const std::uint32_t colour_bits = std::uint32_t{1} << 16 | std::uint32_t{static_cast<std::uint8_t>(m_foreground)} << 8;
+    const char* next = codes.data();
+    std::size_t left = codes.size();
+    while (left != 0) {
+        if (m_cursor.column > text_columns) new_line();
+        // The characters that fit on the cursor's row, in one run.
+        const int row = m_cursor.row;
+        const int column = m_cursor.column;
+        const std::size_t run = std::min(left, static_cast<std::size_t>(text_columns + 1 - column));
+        std::uint32_t* const records = &cell_record(row, column);
+        for (std::size_t k = 0; k < run; ++k) {
+            const auto code = static_cast<std::uint8_t>(next[k]);
+            const std::uint32_t drawn = colour_bits | code;
+            if (records[k] != drawn) {
+                records[k] = drawn;
+                draw_cell(row, column + static_cast<int>(k), code);
+            }
+        }
+        m_cursor.column = column + static_cast<int>(run);
+        next += run;
+        left -= run;
     }
-    record = drawn;
+}
+
+void ScreenModel::draw_cell(int row, int column, std::uint8_t code) {
     const Glyph& glyph = glyph_of(code);
-    const int left = (m_cursor.column - 1) * cell_px;
-    const int top = (m_cursor.row - 1) * cell_px;
+    const int left = (column - 1) * cell_px;
+    const int top = (row - 1) * cell_px;
     const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint8_t>(m_foreground);
+    std::uint8_t* const first_row = &m_pixels[static_cast<std::size_t>(index(left, top))];
+#pragma GCC unroll 8
     for (int dy = 0; dy < cell_px; ++dy) {
-        const std::uint64_t row = row_masks[glyph[static_cast<std::size_t>(dy)]] & ink;
-        std::memcpy(&m_pixels[static_cast<std::size_t>(index(left, top + dy))], &row, sizeof row);
+        const std::uint64_t pixels = row_masks[glyph[static_cast<std::size_t>(dy)]] & ink;
+        std::memcpy(first_row + dy * width_px, &pixels, sizeof pixels);
     }
-    ++m_cursor.column;
     ++m_generation;
 }
 

@@ -4,6 +4,7 @@
 // same pixels. It lives in memory; the platform shows it.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "screen/drawing.h"
 #include "screen/palette.h"
@@ -66,6 +67,8 @@ public:
     // Draws the whole 8 x 8 cell at the cursor (glyph in the foreground colour,
     // the rest in colour 0) and advances, wrapping first from a full row.
     void put_char(std::uint8_t code);
+    // put_char for each character in turn.
+    void put_text(std::string_view codes);
     // Column 1 of the next row; on rows 24 and 25 the text area scrolls instead.
     void new_line();
     // Draws or removes the answer cursor mark with exclusive-or: the full block,
@@ -91,6 +94,8 @@ private:
     friend class Drawing;
     static int index(int x, int y) { return y * width_px + x; }
     void scroll_text_area();
+    // The glyph into a cell.
+    void draw_cell(int row, int column, std::uint8_t code);
 
     // What put_char last drew in each cell (1 << 16 | foreground << 8 | code),
     // or 0 once anything else may have touched the cell: a character drawn

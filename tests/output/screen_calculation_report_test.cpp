@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "text/number_text.h"
+
 #include "solver/numerov.h"
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
@@ -56,6 +60,64 @@ TEST(ScreenCalculationReport, ACalculationShowsItsHeadersAroundTheCounter) {
     EXPECT_EQ(console.output(),
               "CALCULO DE LA FUNCION POR METODO DE NUMEROV\n 4 \n 3 \n 2 \n"
               "NORMALIZO EL ORBITAL CALCULADO Y BUSCO SU MAXIMO\n");
+}
+
+// Keeps only what was written since the last line end: the counter writes
+// millions of lines here.
+class LastLineConsole final : public Console {
+public:
+    void text_printed(std::string_view text) override { line.append(text); }
+    void line_end_printed() override { ++line_ends; }
+    void answer_entered(std::string_view) override {}
+    void answer_broken_off(std::string_view) override {}
+    void let_events_run() override {}
+    Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
+    std::optional<Key> poll_key() override { return std::nullopt; }
+    void discard_typed_ahead() override {}
+    Key wait_to_go_on() override { return wait_key(); }
+    void failure_report_shown(const std::function<void()>&) override {}
+    void beep() override {}
+    void pause_briefly() override {}
+
+    std::string line;
+    int line_ends = 0;
+};
+
+// The counter's item is the free number text of its value and a blank. For a
+// whole number below 10^7 the text is its digits after the sign position's
+// blank: the single holds it exactly, it has at most 7 significant digits,
+// and at most 7 digit places stand before the point. Every such counter
+// value, then the values past that range and below zero, which take the
+// general text.
+TEST(ScreenCalculationReport, CounterItemIsTheFreeNumberTextOfEveryValue) {
+    ScreenModel screen;
+    screen.open_graphics_screen();
+    LastLineConsole console;
+    ScreenChannel channel(screen, console);
+    ScreenCalculationReport report(channel);
+    auto item_of = [&](int i) {
+        console.line.clear();
+        const int line_ends = console.line_ends;
+        report.progress(i);
+        EXPECT_EQ(console.line_ends, line_ends + 1);
+        return console.line;
+    };
+    for (int i = 0; i < 10'000'000; ++i) {
+        const std::string item = item_of(i);
+        ASSERT_EQ(item, " " + std::to_string(i) + " ") << i;
+        if (i % 9973 == 0) {
+            ASSERT_EQ(item, format_free_number(static_cast<Stored>(i)) + " ") << i;
+        }
+    }
+    for (const int i : {10'000'000, 10'000'001, 12'345'678, 16'777'217, 99'999'999, 2'147'483'647, -1, -7, -400,
+                        -9'999'999, -10'000'000, -2'147'483'647 - 1}) {
+        EXPECT_EQ(item_of(i), format_free_number(static_cast<Stored>(i)) + " ") << i;
+    }
+    EXPECT_EQ(item_of(10'000'000), " 1E+07 ");
+    EXPECT_EQ(item_of(-400), "-400 ");
+    // On the screen too, at the left edge of row 20.
+    report.progress(1234567);
+    EXPECT_EQ(text_row(screen, 20).substr(0, 9), " 1234567 ");
 }
 
 }  // namespace

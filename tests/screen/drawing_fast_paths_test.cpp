@@ -7,7 +7,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 #include <random>
 #include <set>
 #include <utility>
@@ -32,6 +36,7 @@ PixelSet lit_pixels(const ScreenModel& screen) {
 // round((a - b)·s) at full width, halves to even; none outside 16 bits.
 std::optional<int> plain_device_coordinate(float a, float b, float s) {
     const long double value = (static_cast<long double>(a) - b) * s;
+    if (std::isnan(value)) return std::nullopt;
     const long double below = std::floor(value);
     const long double fraction = value - below;
     long double rounded = below;
@@ -59,10 +64,10 @@ TEST(DrawingFastPaths, MappingAgreesWithTheFullWidthRuleOnAnySingles) {
     std::mt19937 random(20040201);
     std::uniform_real_distribution<float> near(-700, 700);
     std::uniform_real_distribution<float> scale(0.01f, 300);
-    for (int k = 0; k < 200000; ++k) {
+    for (int k = 0; k < 240000; ++k) {
         // Arbitrary bit patterns, plot-like values, and halves.
         float a, b, s;
-        switch (k % 5) {
+        switch (k % 6) {
             // A half plus a part so small that only the full width keeps it:
             // the rounding then goes up, or down, instead of to even.
             case 4:
@@ -73,10 +78,29 @@ TEST(DrawingFastPaths, MappingAgreesWithTheFullWidthRuleOnAnySingles) {
             case 0: a = random_finite(random), b = random_finite(random), s = random_finite(random); break;
             case 1: a = near(random), b = near(random), s = scale(random); break;
             case 2: a = near(random), b = std::ldexp(near(random), -40), s = scale(random); break;
+            case 3:
+                // One operand zero (of either sign), the rest anything.
+                a = random_finite(random), b = k % 2 ? 0.0f : -0.0f, s = random_finite(random);
+                if (k % 4 == 1) std::swap(a, b);
+                break;
             default: a = std::round(near(random)) + 0.5f, b = 0, s = 1; break;
         }
         ASSERT_EQ(fast_device_coordinate(a, b, s), plain_device_coordinate(a, b, s))
             << std::hexfloat << a << " " << b << " " << s;
+    }
+}
+
+TEST(DrawingFastPaths, MappingAtTheEdgesOfSixteenBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const float edge : {32767.5f, -32768.5f, 32766.5f, -32769.5f, 32767.0f, -32768.0f, 65535.5f, -65536.5f}) {
+        for (const float a : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 2 * edge), nan, inf, -inf}) {
+            // Through a zero operand, through a difference, and scaled.
+            const float cases[][3] = {{a, 0, 1}, {0, -a, 1}, {a + 100, 100, 1}, {a / 4, 0, 4}, {1000, 1000 - a, 1}};
+            for (const auto& c : cases) {
+                EXPECT_EQ(fast_device_coordinate(c[0], c[1], c[2]), plain_device_coordinate(c[0], c[1], c[2]))
+                    << std::hexfloat << c[0] << " " << c[1] << " " << c[2];
+            }
+        }
     }
 }
 
@@ -195,6 +219,19 @@ TEST(DrawingFastPaths, CharacterDrawnAgainRepaintsATouchedCell) {
         {"a line", [](ScreenModel& s) { s.drawing().trace_line({32, 16}, {39, 23}, 12); }},
         {"a circle", [](ScreenModel& s) { s.drawing().draw_circle({36, 19}, 3, 5); }},
         {"a point", [](ScreenModel& s) { s.drawing().plot_point({35, 18}, 14); }},
+        {"a polyline", [](ScreenModel& s) {
+             const WorldPoint points[] = {{33, 20}, {38, 17}};
+             s.drawing().move_pen({32, 16});
+             s.drawing().draw_polyline(points, 12);
+         }},
+        {"circles", [](ScreenModel& s) {
+             const WorldPoint centres[] = {{35, 19}, {36, 19}};
+             s.drawing().draw_circles(centres, 2, 5);
+         }},
+        {"points", [](ScreenModel& s) {
+             const WorldPoint points[] = {{33, 17}, {35, 18}};
+             s.drawing().plot_points(points);
+         }},
         {"the cursor mark", [](ScreenModel& s) { s.move_text_cursor(3, 5); s.toggle_cursor_mark(false); }},
         {"a clear", [](ScreenModel& s) { s.clear_screen(); }},
     };
@@ -237,6 +274,110 @@ TEST(DrawingFastPaths, ScrolledCellsAreDrawnAgain) {
     expected.move_text_cursor(23, 1);
     expected.put_char('A');
     EXPECT_EQ(screen.pixels(), expected.pixels());
+}
+
+// The batches against the single operations point by point: the same
+// pixels, the same pen (pixel and world point) and the same fault at the same
+// point, with points on and off the screen, repeated pixels and, now and then,
+// one that maps beyond 16 bits.
+struct Outcome {
+    ScreenModel::Pixels pixels;
+    PixelPoint pen;
+    std::optional<WorldPoint> pen_world;
+    std::string fault;
+};
+
+Outcome outcome_of(ScreenModel& screen, const std::function<void()>& draw) {
+    Outcome outcome;
+    try {
+        draw();
+    } catch (const Fault& fault) {
+        outcome.fault = fault.report_message();
+    }
+    outcome.pixels = screen.pixels();
+    outcome.pen = screen.drawing().pen();
+    outcome.pen_world = screen.drawing().pen_world_position();
+    return outcome;
+}
+
+std::vector<WorldPoint> random_points(std::mt19937& random, int k) {
+    std::uniform_real_distribution<float> x(-40, 300), y(-30, 210), step(-3, 3);
+    std::uniform_int_distribution<int> count(0, 60);
+    std::vector<WorldPoint> points;
+    const int n = count(random);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && random() % 4 == 0) {
+            points.push_back(points.back());  // the same pixel again
+        } else if (i > 0 && random() % 3 == 0) {
+            points.push_back({points.back().x + step(random), points.back().y + step(random)});
+        } else {
+            points.push_back({x(random), y(random)});
+        }
+    }
+    if (n > 0 && k % 3 == 0) points[0] = {50, 50};  // the pen's own point first
+    if (n > 0 && k % 5 == 0) points[random() % n].y = 1e9f;  // beyond 16 bits
+    if (n > 0 && k % 7 == 0) points[random() % n].x = -1e9f;
+    return points;
+}
+
+TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
+    std::mt19937 random(401);
+    for (int k = 0; k < 3000; ++k) {
+        const std::vector<WorldPoint> points = random_points(random, k);
+        const bool window = k % 4 != 0;
+        const Stored radius = k % 11 == 0 ? -1.0f : k % 13 == 0 ? 1e6f : static_cast<Stored>(random() % 5);
+        auto fresh = [&](ScreenModel& screen) {
+            screen.open_graphics_screen();
+            // The plots' window, one whose top is zero, one off the origin.
+            if (window && k % 3 == 0) screen.drawing().set_world_window(0, 0, 255, 175);
+            if (window && k % 3 == 1) screen.drawing().set_world_window(-20, -210, 300, 0);
+            if (window && k % 3 == 2) screen.drawing().set_world_window(5.5f, 3, 260, 180.25f);
+            screen.drawing().move_pen({10, 10});
+            screen.drawing().plot_point({50, 50}, 9);  // something under the drawing
+        };
+        for (int operation = 0; operation < 4; ++operation) {
+            ScreenModel single, batch;
+            fresh(single);
+            fresh(batch);
+            const Outcome expected = outcome_of(single, [&] {
+                for (const WorldPoint& point : points) {
+                    if (operation == 0) single.drawing().draw_line(std::nullopt, point, 4);
+                    if (operation == 1) single.drawing().draw_circle(point, radius, 2);
+                    if (operation == 2) single.drawing().plot_point(point);
+                    if (operation == 3) single.drawing().draw_line(std::nullopt, point, 4);
+                }
+                // The curve with its marks, as the plot draws them.
+                if (operation == 3) {
+                    for (const WorldPoint& point : points) single.drawing().draw_circle(point, radius, 2);
+                }
+            });
+            const Outcome got = outcome_of(batch, [&] {
+                if (operation == 0) batch.drawing().draw_polyline(points, 4);
+                if (operation == 1) batch.drawing().draw_circles(points, radius, 2);
+                if (operation == 2) batch.drawing().plot_points(points);
+                if (operation == 3) {
+                    std::vector<PixelPoint> pixels;
+                    batch.drawing().draw_polyline(points, 4, &pixels);
+                    batch.drawing().draw_circles(points, radius, 2, pixels);
+                }
+            });
+            ASSERT_EQ(got.fault, expected.fault) << "case " << k << " operation " << operation;
+            ASSERT_EQ(got.pixels, expected.pixels) << "case " << k << " operation " << operation;
+            ASSERT_EQ(got.pen, expected.pen) << "case " << k << " operation " << operation;
+            ASSERT_EQ(got.pen_world, expected.pen_world) << "case " << k << " operation " << operation;
+        }
+    }
+}
+
+TEST(DrawingFastPaths, BatchesNeedTheGraphicsModeOnlyForAPoint) {
+    ScreenModel screen;
+    const WorldPoint one[] = {{1, 1}};
+    EXPECT_NO_THROW(screen.drawing().draw_polyline({}, 4));
+    EXPECT_NO_THROW(screen.drawing().draw_circles({}, 1, 2));
+    EXPECT_NO_THROW(screen.drawing().plot_points({}));
+    EXPECT_THROW(screen.drawing().draw_polyline(one, 4), Fault);
+    EXPECT_THROW(screen.drawing().draw_circles(one, 1, 2), Fault);
+    EXPECT_THROW(screen.drawing().plot_points(one), Fault);
 }
 
 }  // namespace
