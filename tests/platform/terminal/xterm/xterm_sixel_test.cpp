@@ -369,7 +369,12 @@ TEST_P(XtermSixelTest, TypicalSessionShowsEachScreenAsOnePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, XtermSixelTest,
-                         ::testing::Values(Launch{"OwnTerminal", {}, {}}),
+                         ::testing::Values(Launch{"OwnTerminal", {}, {}},
+                                           // The pixel size from the answer to CSI 14 t, which
+                                           // xterm gives once window operations are allowed.
+                                           Launch{"AskedPixelSize",
+                                                  {"XTerm*allowWindowOps: true"},
+                                                  {PTY_WITHOUT_PIXEL_SIZE}}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
