@@ -197,6 +197,9 @@ struct Launch {
     std::vector<std::string> wrapper;
 };
 
+// The launch's name in the test's description.
+void PrintTo(const Launch& launch, std::ostream* out) { *out << launch.name; }
+
 class XtermSixelTest : public ::testing::TestWithParam<Launch> {
 protected:
     static void SetUpTestSuite() { s_server = new testing::XServer(); }
