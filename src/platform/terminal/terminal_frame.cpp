@@ -13,6 +13,7 @@ namespace {
 
 constexpr int columns = ScreenModel::text_columns;
 constexpr int rows = ScreenModel::text_rows;
+constexpr int sixel_band_px = 6;
 
 // Cursor to a cell, both from 1.
 std::string cursor_to(int row, int column) {
@@ -95,7 +96,14 @@ std::string TerminalFrame::picture(const ScreenModel& screen, const TerminalSize
     const int picture_columns = std::max(1, layout.width_px / cell_width);
     const int picture_rows = std::max(1, layout.height_px / cell_height);
     const int width = picture_columns * cell_width;
-    const int height = picture_rows * cell_height;
+    // Sixels are drawn in bands of 6 pixel rows, and libchafa cuts a sixel
+    // picture down to whole bands, rescaling (and so blurring) whatever it is
+    // given to that height: the screen is scaled to that height here, so that
+    // it is copied as it is. The few rows left of the last cell stay blank.
+    const int whole_cells_height = picture_rows * cell_height;
+    const int height = m_abilities.pictures == PictureProtocol::Sixel && whole_cells_height >= sixel_band_px
+                           ? whole_cells_height / sixel_band_px * sixel_band_px
+                           : whole_cells_height;
     const auto rgba = scaled_rgba(screen, width, height);
     const int left = (size.columns - picture_columns) / 2 + 1;
     const int top = (size.rows - picture_rows) / 2 + 1;
