@@ -1,5 +1,7 @@
 #include "platform/png_file.h"
 
+#include <ctime>
+
 #include <png.h>
 
 #include <cerrno>
@@ -117,6 +119,15 @@ bool save_screen_pictures(const ScreenModel& screen, const std::string& path, st
         return false;
     }
     return true;
+}
+
+std::string screenshot_name_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "numerov-%Y%m%d-%H%M%S.png", &local);
+    return name;
 }
 
 }  // namespace numerov

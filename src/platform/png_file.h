@@ -20,6 +20,10 @@ std::string raw_picture_path(const std::string& shown_path);
 // anything but "" or "0".
 bool raw_pictures_wanted();
 
+// The name F12 saves the screen under in the current folder, from the local
+// time: numerov-YYYYMMDD-HHMMSS.png.
+std::string screenshot_name_now();
+
 // Saves the shown picture at `path` and, when wanted, the raw one beside it.
 // False at the first that cannot be written; the reason is then in `error`,
 // and `failed_path` names that file.

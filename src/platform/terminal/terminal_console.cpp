@@ -192,18 +192,15 @@ private:
         return std::nullopt;
     }
 
+    // As the window saves it (the 4:3 picture, and the raw screen when
+    // asked); the title says what happened, the screen belongs to the program.
     void save_screen() {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char name[64];
-        std::strftime(name, sizeof name, "numerov-%Y%m%d-%H%M%S.png", &local);
-        std::string error;
-        // The title says what happened: the screen itself belongs to the program.
-        if (write_screen_png(m_screen, name, &error)) {
-            m_session->write(std::string("\x1b]2;numerov: saved ") + name + "\x07");
+        const std::string name = screenshot_name_now();
+        std::string error, failed;
+        if (save_screen_pictures(m_screen, name, &error, &failed)) {
+            m_session->write("\x1b]2;numerov: saved " + name + "\x07");
         } else {
-            m_session->write("\x1b]2;numerov: " + std::string(name) + " not saved: " + error + "\x07");
+            m_session->write("\x1b]2;numerov: could not save " + failed + ": " + error + "\x07");
             beep();
         }
     }

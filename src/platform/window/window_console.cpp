@@ -377,11 +377,7 @@ private:
     }
 
     void save_screen() {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char name[64];
-        std::strftime(name, sizeof name, "numerov-%Y%m%d-%H%M%S.png", &local);
+        const std::string name = screenshot_name_now();
         std::string error;
         std::string failed;
         std::string message;

@@ -18,6 +18,7 @@
 
 #include "dialogue/program.h"
 #include "platform/terminal/vterm_program.h"
+#include "platform/window/screen_png.h"
 #include "screen/screen_model.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
@@ -434,16 +435,30 @@ TEST_F(TerminalProgramTest, F12SavesThePicture) {
     VtermProgram terminal(m_folder);
     start(terminal);
     terminal.type("\x1b[24~");
+    std::string picture;
     const bool saved = terminal.wait_for(
         [&] {
             for (const auto& entry : fs::directory_iterator(m_folder)) {
                 const std::string name = entry.path().filename().string();
-                if (name.starts_with("numerov-") && name.ends_with(".png") && entry.file_size() > 0) return true;
+                if (name.starts_with("numerov-") && name.ends_with(".png") && entry.file_size() > 0) {
+                    picture = entry.path().string();
+                    return true;
+                }
             }
             return false;
         },
         generous);
-    EXPECT_TRUE(saved);
+    ASSERT_TRUE(saved);
+    // The window's 4:3 picture, whose blocks sample back to one screen: the
+    // banner and the first question.
+    testing::PaletteImage image;
+    std::string error;
+    ASSERT_TRUE(terminal.wait_for([&] { return testing::read_palette_png(picture, image, error); }, generous)) << error;
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 960);
+    ScreenModel shown;
+    std::string why;
+    EXPECT_TRUE(testing::load_screen(image, shown, &why)) << why;
     terminal.type("\x03");
     ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous));
     EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
