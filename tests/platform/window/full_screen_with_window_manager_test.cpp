@@ -105,7 +105,10 @@ testing::WindowManager* FullScreenWithWindowManagerTest::s_manager = nullptr;
 struct Placing {
     const char* what;
     std::optional<WindowGeometry> asked;  // moved (its frame) and resized; as placed when empty
+    bool maximized = false;               // then maximized by the window manager
 };
+
+const std::vector<std::string> maximized_states{"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
 
 TEST_F(FullScreenWithWindowManagerTest, AltEnterTwiceFillsTheScreenThenPutsTheWindowBack) {
     start_framed();
@@ -115,18 +118,29 @@ TEST_F(FullScreenWithWindowManagerTest, AltEnterTwiceFillsTheScreenThenPutsTheWi
         {"wider than 4:3", WindowGeometry{300, 200, 700, 400}},
         {"taller than 4:3", WindowGeometry{40, 30, 500, 600}},
         {"an odd size", WindowGeometry{7, 11, 641, 479}},
+        {"maximized", WindowGeometry{60, 50, 800, 600}, true},
+        {"no longer maximized", WindowGeometry{60, 50, 800, 600}},
     };
     const std::string id = std::to_string(m_window);
     for (const Placing& placing : placings) {
         SCOPED_TRACE(placing.what);
+        if (!placing.maximized) {
+            ASSERT_TRUE(testing::ask_window_manager_for_state(m_window, false, maximized_states));
+        }
         if (placing.asked) {
             run_xdotool({"windowmove", "--sync", id, std::to_string(placing.asked->x), std::to_string(placing.asked->y)});
             run_xdotool({"windowsize", "--sync", id, std::to_string(placing.asked->width),
                          std::to_string(placing.asked->height)});
         }
-        std::this_thread::sleep_for(200ms);  // for the window manager to finish its answer
+        if (placing.maximized) {
+            ASSERT_TRUE(testing::ask_window_manager_for_state(m_window, true, maximized_states));
+        }
+        std::this_thread::sleep_for(300ms);  // for the window manager to finish its answer
         const WindowGeometry before = geometry();
-        if (placing.asked) {
+        EXPECT_EQ(testing::window_state_has(m_window, maximized_states[0]), placing.maximized);
+        if (placing.maximized) {
+            EXPECT_GT(before.width, placing.asked->width);
+        } else if (placing.asked) {
             EXPECT_EQ(before.width, placing.asked->width);
             EXPECT_EQ(before.height, placing.asked->height);
         }
@@ -141,6 +155,8 @@ TEST_F(FullScreenWithWindowManagerTest, AltEnterTwiceFillsTheScreenThenPutsTheWi
         run_xdotool({"key", "alt+Return"});
         expect_window_and_picture(before);
         EXPECT_FALSE(testing::window_state_has(m_window, "_NET_WM_STATE_FULLSCREEN"));
+        EXPECT_EQ(testing::window_state_has(m_window, maximized_states[0]), placing.maximized);
+        EXPECT_EQ(testing::window_state_has(m_window, maximized_states[1]), placing.maximized);
     }
     // Still answering: the keys went to the window, not to the dialogue.
     run_xdotool({"type", "--delay", "20", "12"});

@@ -197,6 +197,26 @@ bool window_state_has(unsigned long window, const std::string& state) {
     });
 }
 
+bool ask_window_manager_for_state(unsigned long window, bool add, const std::vector<std::string>& states) {
+    if (states.empty() || states.size() > 2) return false;
+    return ask_display(false, [&](Display* display) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = add ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            event.xclient.data.l[1 + i] = static_cast<long>(XInternAtom(display, states[i].c_str(), False));
+        }
+        event.xclient.data.l[3] = 2;  // asked by the user, through a pager or a tool
+        const Status sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(display, False);
+        return sent != 0;
+    });
+}
+
 std::vector<long> frame_extents(unsigned long window) {
     return ask_display(std::vector<long>{}, [window](Display* display) {
         return long_property(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);

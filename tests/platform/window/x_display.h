@@ -63,6 +63,9 @@ std::string to_string(const WindowGeometry& geometry);
 std::optional<WindowGeometry> window_geometry(unsigned long window);
 // Whether the window's _NET_WM_STATE holds the atom named `state`.
 bool window_state_has(unsigned long window, const std::string& state);
+// Asks the window manager to add (or remove) up to two _NET_WM_STATE atoms
+// of the window, as its own menus and keys do.
+bool ask_window_manager_for_state(unsigned long window, bool add, const std::vector<std::string>& states);
 // The frame a window manager put around the window (_NET_FRAME_EXTENTS:
 // left, right, top, bottom), empty when none is set.
 std::vector<long> frame_extents(unsigned long window);
