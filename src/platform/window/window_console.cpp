@@ -345,7 +345,17 @@ private:
     // window, which SDL forgets in full screen, is asked to be maximized again.
     void toggle_fullscreen() {
         SDL_Window* const window = m_window.window;
-        const bool full = m_covering_display || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        bool full = m_covering_display || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!m_covering_display && window_manager_runs(window)) {
+            // The window manager's keys and menus change full screen without
+            // SDL knowing: SDL is told first, so that Alt+Enter always turns it over.
+            const bool shown_full = window_manager_shows_full_screen(window);
+            if (shown_full != full) {
+                SDL_SetWindowFullscreen(window, shown_full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                m_windowed_maximized = false;
+                full = shown_full;
+            }
+        }
         if (!full) {
             SDL_GetWindowSize(window, &m_windowed_width, &m_windowed_height);
             SDL_GetWindowPosition(window, &m_windowed_x, &m_windowed_y);

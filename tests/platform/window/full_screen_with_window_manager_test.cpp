@@ -163,6 +163,30 @@ TEST_F(FullScreenWithWindowManagerTest, AltEnterTwiceFillsTheScreenThenPutsTheWi
     wait_for_text("numero de puntos para el calculo [400] ? 12");
 }
 
+// The window manager's own keys and menus turn full screen on and off too;
+// Alt+Enter then turns over what is shown, not what it last asked for.
+TEST_F(FullScreenWithWindowManagerTest, AltEnterTurnsOverTheFullScreenTheWindowManagerChose) {
+    start_framed();
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> full_screen{"_NET_WM_STATE_FULLSCREEN"};
+    const WindowGeometry before = geometry();
+    ASSERT_TRUE(testing::ask_window_manager_for_state(m_window, true, full_screen));
+    expect_window_and_picture(whole_screen);
+    run_xdotool({"key", "alt+Return"});
+    expect_window_and_picture(before);
+    EXPECT_FALSE(testing::window_state_has(m_window, full_screen[0]));
+
+    run_xdotool({"key", "alt+Return"});
+    expect_window_and_picture(whole_screen);
+    ASSERT_TRUE(testing::ask_window_manager_for_state(m_window, false, full_screen));
+    expect_window_and_picture(before);
+    run_xdotool({"key", "alt+Return"});
+    expect_window_and_picture(whole_screen);
+    EXPECT_TRUE(testing::window_state_has(m_window, full_screen[0]));
+    run_xdotool({"key", "alt+Return"});
+    expect_window_and_picture(before);
+}
+
 // Whatever size the window manager gives the window, the picture follows it.
 TEST_F(FullScreenWithWindowManagerTest, PictureFollowsTheSizesTheWindowManagerGives) {
     start_framed();
