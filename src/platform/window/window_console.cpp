@@ -348,15 +348,28 @@ private:
     }
 
     // Full screen is asked of the window manager; without one the window
-    // covers its display itself. Either way the window's size and place are
-    // kept on the way in and restored on the way out, which nothing else
-    // does without a window manager.
+    // covers its display itself, and puts back the size and place it kept,
+    // which nothing else does there. A window manager puts back the
+    // window's frame itself (setting it again would misplace the window by
+    // the frame, whose size is not yet known again); only a maximized
+    // window, which SDL forgets in full screen, is asked to be maximized again.
     void toggle_fullscreen() {
         SDL_Window* const window = m_window.window;
-        const bool full = m_covering_display || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        bool full = m_covering_display || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!m_covering_display && window_manager_runs(window)) {
+            // The window manager's keys and menus change full screen without
+            // SDL knowing: SDL is told first, so that Alt+Enter always turns it over.
+            const bool shown_full = window_manager_shows_full_screen(window);
+            if (shown_full != full) {
+                SDL_SetWindowFullscreen(window, shown_full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                m_windowed_maximized = false;
+                full = shown_full;
+            }
+        }
         if (!full) {
             SDL_GetWindowSize(window, &m_windowed_width, &m_windowed_height);
             SDL_GetWindowPosition(window, &m_windowed_x, &m_windowed_y);
+            m_windowed_maximized = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
             SDL_Rect display{};
             if (!window_manager_runs(window) &&
                 SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
@@ -367,11 +380,13 @@ private:
             } else {
                 SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
-        } else {
-            if (!m_covering_display) SDL_SetWindowFullscreen(window, 0);
+        } else if (m_covering_display) {
             m_covering_display = false;
             SDL_SetWindowSize(window, m_windowed_width, m_windowed_height);
             SDL_SetWindowPosition(window, m_windowed_x, m_windowed_y);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+            if (m_windowed_maximized) SDL_MaximizeWindow(window);
         }
         m_picture.redraw_needed();
     }
@@ -423,6 +438,7 @@ private:
     int m_windowed_height = 0;
     int m_windowed_x = 0;
     int m_windowed_y = 0;
+    bool m_windowed_maximized = false;
 };
 
 }  // namespace

@@ -27,4 +27,28 @@ bool window_manager_runs(SDL_Window* window) {
     return found;
 }
 
+bool window_manager_shows_full_screen(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* const display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", True);
+    const Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (state == None || full_screen == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type, &format,
+                                          &count, &left, &data);
+    bool found = false;
+    if (status == Success && type == XA_ATOM && format == 32 && data) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);  // format 32 comes as longs
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == full_screen;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
 }  // namespace numerov

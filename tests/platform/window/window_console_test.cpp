@@ -26,6 +26,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/quit_signals.h"
+#include "platform/window/picture_layout_check.h"
 #include "platform/window/screen_png.h"
 #include "platform/window/window_session.h"
 #include "platform/window/x_display.h"
@@ -273,30 +274,8 @@ TEST_F(WindowConsoleTest, AltEnterBelongsToTheWindow) {
 // The capture's differences from the screen laid out at the capture's size
 // (black margins, centre sampling); empty when there are none.
 std::string differences_from_layout(const Capture& capture, const ScreenModel& screen) {
-    const bool wide = 3 * capture.width > 4 * capture.height;
-    const int picture_width = wide ? 4 * capture.height / 3 : capture.width;
-    const int picture_height = wide ? capture.height : 3 * capture.width / 4;
-    const int left = (capture.width - picture_width) / 2;
-    const int top = (capture.height - picture_height) / 2;
-    int differences = 0;
-    std::string first;
-    for (int y = 0; y < capture.height; ++y) {
-        for (int x = 0; x < capture.width; ++x) {
-            const int i = x - left;
-            const int j = y - top;
-            std::uint32_t expected = 0x000000U;
-            if (i >= 0 && i < picture_width && j >= 0 && j < picture_height) {
-                expected = rgb_of(screen.palette()[screen.pixel((2 * i + 1) * 640 / (2 * picture_width),
-                                                                (2 * j + 1) * 200 / (2 * picture_height))]);
-            }
-            if (capture.at(x, y) != expected && differences++ == 0) {
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-            }
-        }
-    }
-    if (differences == 0) return {};
-    return std::to_string(differences) + " pixels differ in a capture of " + std::to_string(capture.width) + " x " +
-           std::to_string(capture.height) + ", the first at " + first;
+    return testing::differences_from_layout(
+        capture, [&screen](int x, int y) { return rgb_of(screen.palette()[screen.pixel(x, y)]); });
 }
 
 // The window's icon (_NET_WM_ICON: width, height, then ARGB values) is the

@@ -1,5 +1,6 @@
 #include "platform/window/x_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -92,6 +94,143 @@ XServer::~XServer() {
         kill(m_pid, SIGTERM);
         wait_process(m_pid);
     }
+}
+
+WindowManager::WindowManager(const std::vector<std::string>& argv) {
+    if (window_manager_check_window() != 0) {
+        m_failure = "a window manager runs on this display already";
+        return;
+    }
+    m_pid = spawn(argv, -1);
+    if (m_pid < 0) {
+        m_failure = argv[0] + " could not be started: is its package installed?";
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (window_manager_check_window() == 0) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            m_failure = argv[0] + " ended at its start";
+            return;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            m_failure = argv[0] + " did not advertise itself within 30 s";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+WindowManager::~WindowManager() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        wait_process(m_pid);
+    }
+}
+
+namespace {
+
+// A property of `window` of 32-bit items (which Xlib hands out as longs);
+// empty when the window has none of that type.
+std::vector<long> long_property(Display* display, Window window, const char* name, Atom type) {
+    Atom actual_type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    const Atom property = XInternAtom(display, name, False);
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual_type, &format, &count, &left,
+                           &data) == Success &&
+        actual_type == type && format == 32 && data) {
+        const auto* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+// Runs `ask` on a connection of its own to the display DISPLAY names.
+template <typename Result, typename Ask>
+Result ask_display(Result otherwise, Ask ask) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return otherwise;
+    Result result = ask(display);
+    XCloseDisplay(display);
+    return result;
+}
+
+}  // namespace
+
+unsigned long window_manager_check_window() {
+    return ask_display(0UL, [](Display* display) {
+        const std::vector<long> check =
+            long_property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        return check.size() == 1 ? static_cast<unsigned long>(check[0]) : 0UL;
+    });
+}
+
+std::string to_string(const WindowGeometry& geometry) {
+    return std::to_string(geometry.width) + " x " + std::to_string(geometry.height) + " at (" +
+           std::to_string(geometry.x) + ", " + std::to_string(geometry.y) + ")";
+}
+
+std::optional<WindowGeometry> window_geometry(unsigned long window) {
+    return ask_display(std::optional<WindowGeometry>{}, [window](Display* display) -> std::optional<WindowGeometry> {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) return std::nullopt;
+        WindowGeometry geometry{0, 0, attributes.width, attributes.height};
+        Window child = None;
+        if (!XTranslateCoordinates(display, window, attributes.root, 0, 0, &geometry.x, &geometry.y, &child)) {
+            return std::nullopt;
+        }
+        return geometry;
+    });
+}
+
+bool window_state_has(unsigned long window, const std::string& state) {
+    return ask_display(false, [&](Display* display) {
+        const std::vector<long> states = long_property(display, window, "_NET_WM_STATE", XA_ATOM);
+        const auto wanted = static_cast<long>(XInternAtom(display, state.c_str(), False));
+        return std::find(states.begin(), states.end(), wanted) != states.end();
+    });
+}
+
+bool ask_window_manager_for_state(unsigned long window, bool add, const std::vector<std::string>& states) {
+    if (states.empty() || states.size() > 2) return false;
+    return ask_display(false, [&](Display* display) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = add ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            event.xclient.data.l[1 + i] = static_cast<long>(XInternAtom(display, states[i].c_str(), False));
+        }
+        event.xclient.data.l[3] = 2;  // asked by the user, through a pager or a tool
+        const Status sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(display, False);
+        return sent != 0;
+    });
+}
+
+std::vector<long> frame_extents(unsigned long window) {
+    return ask_display(std::vector<long>{}, [window](Display* display) {
+        return long_property(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    });
+}
+
+bool capture_window(unsigned long window, Capture& capture, std::string& error) {
+    int status = 0;
+    const std::string dump = run_for_output({"xwd", "-id", std::to_string(window), "-silent"}, &status);
+    if (status != 0) {
+        error = "xwd failed: is the x11-apps package installed?";
+        return false;
+    }
+    return parse_xwd(dump, capture, error);
 }
 
 pid_t start_process(const std::vector<std::string>& argv) { return spawn(argv, -1); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,46 @@ private:
     std::string m_failure;
 };
 
+// A window manager (its command line) on the display DISPLAY names, started
+// and waited for until it advertises itself; stopped again on destruction.
+class WindowManager {
+public:
+    explicit WindowManager(const std::vector<std::string>& argv);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Empty when it runs; otherwise what went wrong.
+    const std::string& failure() const { return m_failure; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_failure;
+};
+
+// The window named by an EWMH window manager's _NET_SUPPORTING_WM_CHECK on
+// the root window, 0 if none.
+unsigned long window_manager_check_window();
+
+// Where a window's own area is on the screen (its frame not counted).
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowGeometry&) const = default;
+};
+std::string to_string(const WindowGeometry& geometry);
+std::optional<WindowGeometry> window_geometry(unsigned long window);
+// Whether the window's _NET_WM_STATE holds the atom named `state`.
+bool window_state_has(unsigned long window, const std::string& state);
+// Asks the window manager to add (or remove) up to two _NET_WM_STATE atoms
+// of the window, as its own menus and keys do.
+bool ask_window_manager_for_state(unsigned long window, bool add, const std::vector<std::string>& states);
+// The frame a window manager put around the window (_NET_FRAME_EXTENTS:
+// left, right, top, bottom), empty when none is set.
+std::vector<long> frame_extents(unsigned long window);
+
 // Starts a program (looked up in PATH) without waiting for it.
 pid_t start_process(const std::vector<std::string>& argv);
 // Waits for a started program; its exit status, or -1 when it did not exit normally.
@@ -50,6 +91,9 @@ struct Capture {
     std::vector<std::uint32_t> pixels;
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
+
+// What the window shows now, read with xwd; the reason in `error` when it cannot.
+bool capture_window(unsigned long window, Capture& capture, std::string& error);
 
 // Reads an X window dump (as written by xwd) of a 24-bit TrueColor or
 // DirectColor window; the reason in `error` when it cannot.
