@@ -81,7 +81,7 @@ int significant_bits(float value) {
     // the double's range: exact for any s, or infinite or not a number in
     // both formats alike.
     if (a == 0 || b == 0) {
-        product = (double{a} - double{b}) * double{s};
+        product = (static_cast<double>(a) - static_cast<double>(b)) * static_cast<double>(s);
         return true;
     }
     if (!normal_single(s)) return false;
@@ -208,7 +208,7 @@ public:
         if (!m_window.is_set) {
             return map_or_overflow(point.x, 0, 1, pixel.x) && map_or_overflow(point.y, 0, 1, pixel.y);
         }
-        const bool x_mapped = m_x_from_zero ? exact_device(double{point.x} * double{m_window.sx}, pixel.x)
+        const bool x_mapped = m_x_from_zero ? exact_device(static_cast<double>(point.x) * static_cast<double>(m_window.sx), pixel.x)
                                             : map_or_overflow(point.x, m_window.x1, m_window.sx, pixel.x);
         return x_mapped && y_of(point.y, pixel.y);
     }
@@ -236,12 +236,12 @@ private:
     [[gnu::always_inline]] bool y_of(float b, int& pixel) const {
         const float a = m_window.y2;
         if (m_y_checked) {
-            if (b == 0) return exact_device(double{a} * double{m_window.sy}, pixel);
+            if (b == 0) return exact_device(static_cast<double>(a) * static_cast<double>(m_window.sy), pixel);
             const int field = exponent_field(b);
             if (field != 0 && field != 255 && std::abs(m_top_exponent - field) <= 28) {
-                const double difference = double{a} - double{b};
+                const double difference = static_cast<double>(a) - static_cast<double>(b);
                 if (difference == 0 || significant_bits(difference) + m_sy_bits <= 53) {
-                    return exact_device(difference * double{m_window.sy}, pixel);
+                    return exact_device(difference * static_cast<double>(m_window.sy), pixel);
                 }
             }
         }
