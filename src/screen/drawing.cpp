@@ -102,15 +102,22 @@ int significant_bits(float value) {
 // width.
 namespace {
 
-// The pixel of an exact product. Halves go to even, so the products that
-// round into -32768 ... 32767 are those from -32768.5 up to, not including,
-// 32767.5: one test for both the range and a product that is not a number.
-[[gnu::always_inline]] inline int rounded_device(double product) {
-    if (!(product >= -32768.5 && product < 32767.5)) pixel_overflow();
+// The pixel of an exact product, false where it is an overflow. Halves go
+// to even, so the products that round into -32768 ... 32767 are those from
+// -32768.5 up to, not including, 32767.5: one test for both the range and a
+// product that is not a number.
+[[gnu::always_inline]] inline bool exact_device(double product, int& pixel) {
+    if (!(product >= -32768.5 && product < 32767.5)) return false;
     constexpr double shift = 0x1.8p52;
     const double sum = product + shift;
-    const double rounded = sum - shift;
-    return static_cast<int>(rounded);
+    pixel = static_cast<int>(sum - shift);
+    return true;
+}
+
+[[gnu::always_inline]] inline int rounded_device(double product) {
+    int pixel;
+    if (!exact_device(product, pixel)) pixel_overflow();
+    return pixel;
 }
 
 [[gnu::always_inline]] inline int map_coordinate(Stored a, Stored b, Stored s) {
@@ -214,16 +221,6 @@ public:
     }
 
 private:
-    // Halves go to even, so the products that round into -32768 ... 32767 are
-    // those from -32768.5 up to, not including, 32767.5.
-    [[gnu::always_inline]] static bool exact_device(double product, int& pixel) {
-        if (!(product >= -32768.5 && product < 32767.5)) return false;
-        constexpr double shift = 0x1.8p52;
-        const double sum = product + shift;
-        pixel = static_cast<int>(sum - shift);
-        return true;
-    }
-
     [[gnu::noinline]] static bool map_or_overflow(Stored a, Stored b, Stored s, int& pixel) {
         try {
             pixel = map_coordinate(a, b, s);
