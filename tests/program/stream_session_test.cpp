@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "support/piped_program.h"
 #include "support/program_process.h"
 
 namespace numerov {
@@ -108,40 +109,14 @@ TEST(StreamSession, AFaultIsReportedWithoutAKeyWait) {
     EXPECT_TRUE(run.output.ends_with("Radio maximo de calculo=30\n\nIllegal function call\n")) << run.output;
 }
 
-// Starts the program on pipes, waits until it asks the first question with
-// its input still open, sends it `signal`; its output and exit status.
+// The program on pipes, sent `signal` once it asks the first question with
+// its input still open; its output and exit status.
 std::pair<std::string, int> signalled_at_first_question(int signal) {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return {"pipe", -1};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(to_child[0], 0);
-        dup2(from_child[1], 1);
-        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
-        execl(NUMEROV_BINARY, "numerov", static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    std::string output;
-    std::array<char, 1024> buffer;
-    bool signalled = false;
-    for (;;) {
-        pollfd readable{from_child[0], POLLIN, 0};
-        if (poll(&readable, 1, 20000) <= 0) break;
-        const ssize_t got = read(from_child[0], buffer.data(), buffer.size());
-        if (got <= 0) break;
-        output.append(buffer.data(), static_cast<std::size_t>(got));
-        if (!signalled && output.ends_with(q1)) {
-            kill(child, signal);
-            signalled = true;
-        }
-    }
-    close(to_child[1]);
-    close(from_child[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    testing::PipedProgram program;
+    if (!program.started()) return {"not started", -1};
+    if (program.read_until_it_ends_with(q1)) kill(program.pid(), signal);
+    const int status = program.finish();
+    return {program.output(), status};
 }
 
 TEST(StreamSession, SignalsEndTheProgramAtOnce) {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/piped_program.h"
 #include "support/program_process.h"
 #include "support/terminal_program.h"
 
@@ -31,33 +32,10 @@ const std::string first_question = "numero de puntos para el calculo [400] ? ";
 // The memory map of the program while it waits for its first answer on a
 // pipe, then the input is closed.
 std::string maps_of_a_stream_run() {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(to_child[0], 0);
-        dup2(from_child[1], 1);
-        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
-        execl(NUMEROV_BINARY, "numerov", static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    std::string output;
-    char buffer[1024];
-    while (output.find(first_question) == std::string::npos) {
-        pollfd readable{from_child[0], POLLIN, 0};
-        if (poll(&readable, 1, 20000) <= 0) break;
-        const ssize_t got = read(from_child[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    std::ifstream maps("/proc/" + std::to_string(child) + "/maps");
-    std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
-    close(to_child[1]);
-    close(from_child[0]);
-    waitpid(child, nullptr, 0);
-    return text;
+    testing::PipedProgram program;
+    if (!program.started() || !program.read_until_it_ends_with(first_question)) return "not started";
+    std::ifstream maps("/proc/" + std::to_string(program.pid()) + "/maps");
+    return {std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
 }
 
 TEST(WindowModule, AStreamRunMapsNoWindowLibrary) {
