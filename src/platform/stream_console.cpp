@@ -9,6 +9,7 @@
 
 #include "platform/quit_signals.h"
 #include "text/cp437.h"
+#include "platform/typed_character.h"
 
 namespace numerov {
 
@@ -151,12 +152,11 @@ Key StreamConsole::refused(std::string description) {
     return key_of(KeyKind::Unmappable);
 }
 
-// Code page 437 has pictures for the codes 1 to 31, but those codes are no
-// characters to type.
+// The stream cannot beep: a refused character is named instead.
 Key StreamConsole::key_of_character(char32_t character) {
-    const std::optional<std::uint8_t> code = cp437_of_unicode(character);
-    if (!code || *code < 0x20) return refused(code_point_name(character));
-    return Key{KeyKind::Character, *code};
+    const Key key = key_of_typed_character(character);
+    if (key.kind == KeyKind::Unmappable) return refused(code_point_name(character));
+    return key;
 }
 
 std::optional<Key> StreamConsole::next_key(Wait wait) {

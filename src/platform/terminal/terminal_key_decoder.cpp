@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/typed_character.h"
+
 namespace numerov {
 namespace {
 
@@ -70,16 +72,9 @@ void TerminalKeyDecoder::feed_plain(std::uint8_t byte) {
                 emit({KeyKind::Unmappable});
                 feed_plain(byte);
                 return;
-            case Utf8Decoder::Step::Character: {
-                const auto code = cp437_of_unicode(m_utf8.character());
-                // Only the codes that print (32 ... 255) are typed characters.
-                if (code && *code >= 32) {
-                    emit({KeyKind::Character, *code});
-                } else {
-                    emit({KeyKind::Unmappable});
-                }
+            case Utf8Decoder::Step::Character:
+                emit(key_of_typed_character(m_utf8.character()));
                 return;
-            }
         }
     }
     switch (byte) {

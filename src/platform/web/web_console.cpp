@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "text/cp437.h"
+#include "platform/typed_character.h"
 
 namespace numerov {
 
@@ -41,11 +41,7 @@ static_assert(static_cast<int>(KeyKind::Character) == 0 && static_cast<int>(KeyK
 Key key_of_web_code(std::int32_t code) {
     const int kind = code >> 24;
     const auto value = static_cast<char32_t>(code & 0xFFFFFF);
-    if (kind == web_key_character) {
-        const std::optional<std::uint8_t> cp437 = cp437_of_unicode(value);
-        if (cp437 && *cp437 >= 32) return {KeyKind::Character, *cp437};
-        return {KeyKind::Unmappable, 0};
-    }
+    if (kind == web_key_character) return key_of_typed_character(value);
     if (kind < 0 || kind > static_cast<int>(KeyKind::Unmappable)) return {KeyKind::Unmappable, 0};
     return {static_cast<KeyKind>(kind), 0};
 }

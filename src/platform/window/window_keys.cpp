@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "text/cp437.h"
+#include "platform/typed_character.h"
 
 namespace numerov {
 
@@ -96,14 +97,7 @@ KeyDownMeaning meaning_of_key_down(const SDL_Keysym& key, bool repeat, bool text
 }
 
 void append_typed_keys(std::string_view utf8, std::deque<Key>& keys) {
-    const auto push_character = [&keys](char32_t character) {
-        const auto code = cp437_of_unicode(character);
-        if (code && *code >= 32) {
-            keys.push_back({KeyKind::Character, *code});
-        } else {
-            keys.push_back({KeyKind::Unmappable, 0});
-        }
-    };
+    const auto push_character = [&keys](char32_t character) { keys.push_back(key_of_typed_character(character)); };
     Utf8Decoder decoder;
     for (const char c : utf8) {
         const auto byte = static_cast<std::uint8_t>(c);
