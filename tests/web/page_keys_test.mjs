@@ -38,6 +38,7 @@ before(async () => {
   server = await serve(site);
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await launchChromium(path.join(scratch, 'profile'));
+  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   page = await browser.newPage();
   const cdp = await browser.target().createCDPSession();
   fs.mkdirSync(path.join(scratch, 'downloads'));
@@ -165,7 +166,11 @@ test("a paste types the clipboard's first line into the answer, and no Enter", a
   assert.equal(answerAfter(rows, firstQuestion), '4ñ0');
   assert.equal(rows[4].trim(), '', 'the question is still open');
   await page.keyboard.press('Escape');
-  await paste('400\n1\n');
+  // Ctrl+V as the browser takes it: its paste command on the clipboard.
+  await page.evaluate(() => navigator.clipboard.writeText('400\n1\n'));
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', { commands: ['paste'] });
+  await page.keyboard.up('Control');
   await waiting();
   await page.keyboard.press('Enter');
   await waiting();
