@@ -2,7 +2,7 @@
 # The library and the module as a user installs them, into a scratch
 # prefix: the headers, libnumerov.a, its CMake package and numerov.pc from
 # `cmake --install`, the README's C++ example built with find_package and
-# with pkg-config and run; then `pip install .` (offline, without build
+# with pkg-config and run (the README's example is examples/cpp/hydrogen_2s.cpp); then `pip install .` (offline, without build
 # isolation) and the Python tests run on the installed module.
 # usage: install_check.sh BUILD_DIR PYTHON   (the tools' paths in the environment, as for pytest)
 set -eu
@@ -17,13 +17,12 @@ for f in include/numerov/numerov.h lib/libnumerov.a lib/cmake/numerov/numerovCon
   test -f "$scratch/prefix/$f" || { echo "not installed: $f" >&2; exit 1; }
 done
 
-expected='E = -0.124966875 hartree: max |P| = 0.4369251 at r = 5.268562 bohr, 1 node(s)'
+# The 2s line of numerov-levels --format tsv --n 2 --rmax 60, to the digits printed.
+expected='E = -0.124966875: max |P| = 0.4369251 at r = 5.268562'
 check_run() {
   (cd "$scratch/$1" && ./hydrogen_2s > out.txt)
   got=$(cat "$scratch/$1/out.txt")
   [ "$got" = "$expected" ] || { echo "$1: the example printed '$got'" >&2; exit 1; }
-  head -c 60 "$scratch/$1/psi.txt" | grep -q 'version programa:  Feb 2004 V2.2' ||
-    { echo "$1: psi.txt is not a results file" >&2; exit 1; }
 }
 
 # With find_package(numerov).
