@@ -30,12 +30,18 @@ def best_of(runs, repeats, call):
 def main():
     numpy_count = int(sys.argv[1]) if len(sys.argv) > 1 else 10000
     args = dict(kind=1, charge=1, L=0, energy=-0.5, rmax=30, points=401)
-    cpp = statistics.median(_numerov._time_calculation(1, 1.0, 0.0, -0.5, 30.0, 401, 2000) for _ in range(15))
-    python = best_of(15, 2000, lambda: numerov.calculate(**args))
-    python_arrays = best_of(15, 2000, lambda: numerov.calculate(**args).P)
+    # The three in turn, round after round, so that the machine's load
+    # falls on all alike; the medians of the rounds.
+    cpp, python, python_arrays = [], [], []
+    for _ in range(31):
+        cpp.append(_numerov._time_calculation(1, 1.0, 0.0, -0.5, 30.0, 401, 500))
+        python.append(best_of(1, 500, lambda: numerov.calculate(**args)))
+        python_arrays.append(best_of(1, 500, lambda: numerov.calculate(**args).P))
+    overhead = statistics.median(p / c - 1 for p, c in zip(python, cpp))
+    overhead_arrays = statistics.median(p / c - 1 for p, c in zip(python_arrays, cpp))
+    cpp, python, python_arrays = map(statistics.median, (cpp, python, python_arrays))
     print(f"one calculation, 401 points: C++ {cpp * 1e6:.2f} us, numerov.calculate {python * 1e6:.2f} us "
-          f"(overhead {100 * (python / cpp - 1):.1f} %), with .P {python_arrays * 1e6:.2f} us "
-          f"({100 * (python_arrays / cpp - 1):.1f} %)")
+          f"(overhead {100 * overhead:.1f} %), with .P {python_arrays * 1e6:.2f} us ({100 * overhead_arrays:.1f} %)")
 
     energies = np.linspace(-0.6, -0.01, 10000)
     cores = os.cpu_count() or 1

@@ -76,7 +76,11 @@ Calculation calculate(const Request& request) {
     result.request = request;
     result.point_count = input.point_count;
     try {
-        const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius);
+        // The exponentials exp(i/h) depend on N alone: each thread keeps
+        // those of its last grid for the next one of the same N.
+        thread_local RadialGrid last_grid;
+        const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius, last_grid);
+        last_grid = grid;
         WaveFunction wave(input.point_count);
         if (!compute_seeds(input, grid, wave)) throw RadiusTooLarge("radio maximo demasiado grande");
         SilentCalculationReport report;
