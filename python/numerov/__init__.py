@@ -49,7 +49,7 @@ RadiusTooLarge.__doc__ = ('The seed at rmax rounds to 0: the dialogue\'s "radio 
 FileError.__doc__ = 'The results file cannot be written ("Path not found", "Disk full", ...).'
 
 __all__ = [
-    "calculate", "levels", "scan", "read_results", "Calculation", "Picture", "Level", "ScanResult",
+    "calculate", "levels", "scan", "read_results", "Calculation", "Picture", "Level", "Levels", "ScanResult",
     "CalculationError", "Overflow", "DivisionByZero", "IllegalFunctionCall", "SubscriptOutOfRange",
     "RadiusTooLarge", "FileError", "KINDS",
 ]
