@@ -36,9 +36,13 @@ PKG_CONFIG_PATH="$scratch/prefix/lib/pkgconfig" sh -c \
   "g++ -o '$scratch/with-pkg-config/hydrogen_2s' '$source_dir/examples/cpp/hydrogen_2s.cpp' \$(pkg-config --cflags --libs numerov)"
 check_run with-pkg-config
 
-# pip install . into a scratch folder, then the tests against it.
+# pip install . from a copy of the sources as a clone has them (no build
+# folders), into a scratch folder, then the tests against it.
+mkdir "$scratch/clone"
+tar -C "$source_dir" --exclude='./build*' --exclude=./.git --exclude=./tests/web/node_modules -cf - . |
+  tar -C "$scratch/clone" -xf -
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4} "$python" -m pip install --no-build-isolation --no-deps \
-  --no-cache-dir --target "$scratch/site" "$source_dir" > "$scratch/pip.log" 2>&1 ||
+  --no-cache-dir --target "$scratch/site" "$scratch/clone" > "$scratch/pip.log" 2>&1 ||
   { tail -30 "$scratch/pip.log" >&2; exit 1; }
 installed=$(cd / && PYTHONPATH="$scratch/site" "$python" -c 'import numerov; print(numerov.__file__)')
 case $installed in
