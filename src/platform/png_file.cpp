@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -25,17 +26,16 @@ struct FileCloser {
 void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet_warning(png_structp, png_const_charp) {}
 
-// Writes a width x height palette PNG; `row(y, out)` fills picture row y.
-template <typename RowMaker>
-bool write_palette_png(const ScreenModel& screen, const std::string& path, int width, int height,
-                       const RowMaker& row, std::string* error) {
+// Writes a width x height palette PNG with the screen's palette into an
+// opened libpng stream; `row(y, out)` fills picture row y. False when libpng
+// gave up (the sink's own failure is in errno).
+template <typename RowMaker, typename SinkSetter>
+bool encode_palette_png(const std::array<Rgb, 16>& palette, int width, int height, const RowMaker& row,
+                        const SinkSetter& set_sink, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return fail(std::strerror(errno));
-
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return fail("out of memory");
     png_infop info = png_create_info_struct(png);
@@ -50,12 +50,12 @@ bool write_palette_png(const ScreenModel& screen, const std::string& path, int w
         // A failed write (a full disk) leaves its reason in errno.
         return fail(errno != 0 ? std::strerror(errno) : "the PNG could not be written");
     }
-    png_init_io(png, file.get());
+    set_sink(png);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
-        const Rgb& rgb = screen.palette()[static_cast<std::size_t>(i)];
+        const Rgb& rgb = palette[static_cast<std::size_t>(i)];
         colours[i] = png_color{rgb.red, rgb.green, rgb.blue};
     }
     png_set_PLTE(png, info, colours, 16);
@@ -66,30 +66,89 @@ bool write_palette_png(const ScreenModel& screen, const std::string& path, int w
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) return fail(std::strerror(errno));
     return true;
 }
+
+template <typename RowMaker>
+bool write_palette_png(const ScreenModel& screen, const std::string& path, int width, int height,
+                       const RowMaker& row, std::string* error) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    const auto to_file = [&file](png_structp png) { png_init_io(png, file.get()); };
+    if (!encode_palette_png(screen.palette(), width, height, row, to_file, error)) return false;
+    if (std::fflush(file.get()) != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void append_to_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+template <typename RowMaker>
+std::vector<std::uint8_t> palette_png_bytes(const std::array<Rgb, 16>& palette, int width, int height,
+                                            const RowMaker& row) {
+    std::vector<std::uint8_t> bytes;
+    const auto to_bytes = [&bytes](png_structp png) { png_set_write_fn(png, &bytes, append_to_bytes, nullptr); };
+    if (!encode_palette_png(palette, width, height, row, to_bytes, nullptr)) bytes.clear();
+    return bytes;
+}
+
+// The shown picture's rows: each picture pixel samples the screen pixel under
+// its centre.
+class ShownRows {
+public:
+    explicit ShownRows(const std::uint8_t* pixels) : m_pixels(pixels), m_columns(shown_picture_width_px) {
+        for (int x = 0; x < shown_picture_width_px; ++x) {
+            m_columns[static_cast<std::size_t>(x)] = source_pixel(x, shown_picture_width_px, ScreenModel::width_px);
+        }
+    }
+    void operator()(int y, png_byte* out) const {
+        const int source_row = source_pixel(y, shown_picture_height_px, ScreenModel::height_px);
+        const std::uint8_t* source = m_pixels + source_row * ScreenModel::width_px;
+        for (std::size_t x = 0; x < m_columns.size(); ++x) out[x] = source[m_columns[x]];
+    }
+
+private:
+    const std::uint8_t* m_pixels;
+    std::vector<int> m_columns;
+};
+
+class RawRows {
+public:
+    explicit RawRows(const std::uint8_t* pixels) : m_pixels(pixels) {}
+    void operator()(int y, png_byte* out) const {
+        std::memcpy(out, m_pixels + y * ScreenModel::width_px, ScreenModel::width_px);
+    }
+
+private:
+    const std::uint8_t* m_pixels;
+};
 
 }  // namespace
 
 bool write_screen_png(const ScreenModel& screen, const std::string& path, std::string* error) {
-    const auto row = [&screen](int y, png_byte* out) {
-        std::memcpy(out, screen.pixels().data() + y * ScreenModel::width_px, ScreenModel::width_px);
-    };
-    return write_palette_png(screen, path, ScreenModel::width_px, ScreenModel::height_px, row, error);
+    return write_palette_png(screen, path, ScreenModel::width_px, ScreenModel::height_px,
+                             RawRows(screen.pixels().data()), error);
 }
 
 bool write_shown_screen_png(const ScreenModel& screen, const std::string& path, std::string* error) {
-    std::vector<int> columns(shown_picture_width_px);
-    for (int x = 0; x < shown_picture_width_px; ++x) {
-        columns[static_cast<std::size_t>(x)] = source_pixel(x, shown_picture_width_px, ScreenModel::width_px);
-    }
-    const auto row = [&](int y, png_byte* out) {
-        const int source_row = source_pixel(y, shown_picture_height_px, ScreenModel::height_px);
-        const std::uint8_t* source = screen.pixels().data() + source_row * ScreenModel::width_px;
-        for (std::size_t x = 0; x < columns.size(); ++x) out[x] = source[columns[x]];
-    };
-    return write_palette_png(screen, path, shown_picture_width_px, shown_picture_height_px, row, error);
+    return write_palette_png(screen, path, shown_picture_width_px, shown_picture_height_px,
+                             ShownRows(screen.pixels().data()), error);
+}
+
+std::vector<std::uint8_t> shown_screen_png_bytes(const ScreenModel::Pixels& pixels, const std::array<Rgb, 16>& palette) {
+    return palette_png_bytes(palette, shown_picture_width_px, shown_picture_height_px, ShownRows(pixels.data()));
+}
+
+std::vector<std::uint8_t> screen_png_bytes(const ScreenModel::Pixels& pixels, const std::array<Rgb, 16>& palette) {
+    return palette_png_bytes(palette, ScreenModel::width_px, ScreenModel::height_px, RawRows(pixels.data()));
 }
 
 std::string raw_picture_path(const std::string& shown_path) {

@@ -35,6 +35,9 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
         {"cli", {"core"}},
         {"levels", {"core", "text", "solver"}},
+        // The library behind include/numerov/: the computing layers, no console.
+        {"library", {"core", "text", "solver", "screen", "platform", "plots", "output", "results", "dialogue",
+                     "levels"}},
         {"", {"core", "text", "solver", "screen", "platform", "platform/window", "platform/terminal", "plots", "output",
               "results", "dialogue", "cli", "levels"}},
     };
