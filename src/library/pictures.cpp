@@ -10,7 +10,7 @@
 #include "library/library_input.h"
 #include "output/printing.h"
 #include "output/screen_channel.h"
-#include "platform/console.h"
+#include "platform/null_console.h"
 #include "platform/png_file.h"
 #include "plots/density_plot.h"
 #include "plots/radial_plot.h"
@@ -19,26 +19,10 @@ namespace numerov::api {
 
 namespace {
 
-// Nobody watches these screens: the printing only needs a console to tell.
-class UnwatchedConsole final : public Console {
-public:
-    void text_printed(std::string_view) override {}
-    void line_end_printed() override {}
-    void answer_entered(std::string_view) override {}
-    void answer_broken_off(std::string_view) override {}
-    void let_events_run() override {}
-    Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
-    Key wait_to_go_on() override { return wait_key(); }
-    void failure_report_shown(const std::function<void()>&) override {}
-    std::optional<Key> poll_key() override { return std::nullopt; }
-    void discard_typed_ahead() override {}
-    void beep() override {}
-    void pause_briefly() override {}
-};
-
 struct DialogueScreen {
     ScreenModel screen;
-    UnwatchedConsole console;
+    // Nobody watches these screens: the printing only needs a console to tell.
+    NullConsole console;
     ScreenChannel channel{screen, console};
 
     DialogueScreen() {
