@@ -2,7 +2,9 @@
 
 #include <ctime>
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,8 +19,68 @@ namespace numerov {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// A file under a name of its own beside `path`, to be renamed to `path` once
+// it is complete, so that a picture cut short (a full disk) never stands
+// under the picture's name. Removed unless it was renamed.
+class PartFile {
+public:
+    explicit PartFile(const std::string& path) : m_path(path) {
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        static unsigned counter = 0;
+        for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
+            m_part_path = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part";
+            const int fd = ::open(m_part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                m_error = errno;
+                if (m_error == EEXIST) continue;
+                return;
+            }
+            m_error = 0;
+            m_created = true;
+            m_file = fdopen(fd, "wb");
+            if (!m_file) {
+                m_error = errno;
+                ::close(fd);
+                ::unlink(m_part_path.c_str());
+                return;
+            }
+        }
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+    ~PartFile() {
+        if (m_file) std::fclose(m_file);
+        if (m_created && !m_renamed) ::unlink(m_part_path.c_str());
+    }
+
+    std::FILE* file() const { return m_file; }
+    // The errno of a failed open.
+    int error() const { return m_error; }
+
+    // Closes the file and gives it its name; the errno of what failed, or 0.
+    int complete() {
+        std::FILE* const file = m_file;
+        m_file = nullptr;
+        if (std::fflush(file) != 0) {
+            const int error_number = errno;
+            std::fclose(file);
+            return error_number;
+        }
+        if (std::fclose(file) != 0) return errno;
+        if (std::rename(m_part_path.c_str(), m_path.c_str()) != 0) return errno;
+        m_renamed = true;
+        return 0;
+    }
+
+private:
+    std::string m_path;
+    std::string m_part_path;
+    std::FILE* m_file = nullptr;
+    int m_error = 0;
+    bool m_created = false;
+    bool m_renamed = false;
 };
 
 // libpng would print its own complaint; the caller reports the failure once.
@@ -33,8 +95,8 @@ bool write_palette_png(const ScreenModel& screen, const std::string& path, int w
         if (error) *error = why;
         return false;
     };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return fail(std::strerror(errno));
+    PartFile part(path);
+    if (!part.file()) return fail(std::strerror(part.error()));
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return fail("out of memory");
@@ -50,7 +112,7 @@ bool write_palette_png(const ScreenModel& screen, const std::string& path, int w
         // A failed write (a full disk) leaves its reason in errno.
         return fail(errno != 0 ? std::strerror(errno) : "the PNG could not be written");
     }
-    png_init_io(png, file.get());
+    png_init_io(png, part.file());
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -66,7 +128,7 @@ bool write_palette_png(const ScreenModel& screen, const std::string& path, int w
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) return fail(std::strerror(errno));
+    if (const int error_number = part.complete(); error_number != 0) return fail(std::strerror(error_number));
     return true;
 }
 

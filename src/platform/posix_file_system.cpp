@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -88,9 +89,7 @@ public:
             write_interruptibly(2, line.data(), line.size(), WriteWait::NoWait);
             throw QuitRequest{pending_quit_signal().value_or(QuitReason::Terminate)};
         }
-        if (outcome.error != 0) {
-            throw Fault(write_error_message(outcome.error));
-        }
+        if (outcome.error != 0) failed(outcome.error, "");
     }
 
     void close() override {
@@ -101,9 +100,7 @@ public:
         m_fd = -1;
         // The descriptor is gone after close() whatever it returns, so a
         // failure is reported but never retried. EINTR leaves the data written.
-        if (::close(fd) != 0 && errno != EINTR) {
-            throw Fault(write_error_message(errno));
-        }
+        if (::close(fd) != 0 && errno != EINTR) failed(errno, " on closing");
     }
 
 private:
@@ -117,15 +114,25 @@ private:
                 if (errno == EINTR) {
                     continue;
                 }
-                throw Fault(write_error_message(errno));
+                failed(errno, "");
             }
             if (written == 0) {
                 // No progress without an error: the device takes no more.
-                throw Fault(message::disk_full);
+                failed(ENOSPC, "");
             }
             done += static_cast<std::size_t>(written);
+            m_written += static_cast<std::size_t>(written);
         }
-        m_written += done;
+    }
+
+    // The file stays as far as it was written, under its name, for whoever
+    // opens it: standard error says so, beside the failure report.
+    [[noreturn]] void failed(int error_number, std::string_view when) {
+        const std::string line = "numerov: " + m_path + ": " + std::strerror(error_number) + std::string(when) +
+                                 " after " + std::to_string(m_written) +
+                                 " bytes: the results file is incomplete\n";
+        write_interruptibly(2, line.data(), line.size(), WriteWait::NoWait);
+        throw Fault(write_error_message(error_number));
     }
 
     int m_fd = -1;

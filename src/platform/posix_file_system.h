@@ -1,6 +1,8 @@
 #pragma once
 // Files on a POSIX file system. The file is locked for the whole time it is
-// open, so that a second writer is refused as a sharing violation.
+// open, so that a second writer is refused as a sharing violation. A write
+// or close that fails leaves the file as far as it went, and says on standard
+// error how many bytes it holds and that it is incomplete.
 #include "platform/file_system.h"
 
 namespace numerov {
