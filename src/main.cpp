@@ -63,7 +63,7 @@ std::string unusable_folder(const std::string& folder) {
 int run_on(numerov::ScreenModel& screen, numerov::Console& console, const numerov::CommandLine& options) {
     using namespace numerov;
     SystemClock clock;
-    PosixFileSystem files;
+    PosixFileSystem files("numerov");
     if (!options.screens_folder) return run_program(screen, console, clock, files);
     ScreensRecorder recorder(console, screen, *options.screens_folder);
     const int status = run_program(screen, recorder, clock, files);

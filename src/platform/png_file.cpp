@@ -43,9 +43,8 @@ public:
             if (!m_file) {
                 m_error = errno;
                 ::close(fd);
-                ::unlink(m_part_path.c_str());
-                return;
             }
+            return;
         }
     }
     PartFile(const PartFile&) = delete;
