@@ -130,36 +130,51 @@ protected:
         return std::nullopt;
     }
 
+    // The terminal stops reading (a stalled connection, a paused terminal):
+    // resizes make the program redraw until it sleeps waiting for the
+    // terminal to take its frame; each quit signal then ends it at once, by
+    // the signal, and its modes are back. The bytes of the way back cannot
+    // reach a terminal that reads nothing, so only the modes are checked.
+    void expect_quit_signals_end_a_stalled_write(const VtermLaunch& launch) {
+        for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+            SCOPED_TRACE(strsignal(signal_number));
+            VtermProgram terminal(m_folder, launch);
+            start(terminal);
+            const std::string name = link_target("/proc/" + std::to_string(terminal.pid()) + "/fd/1");
+            ASSERT_FALSE(name.empty());
+            bool waiting = false;
+            const auto deadline = std::chrono::steady_clock::now() + generous;
+            for (int round = 0; !waiting && std::chrono::steady_clock::now() < deadline; ++round) {
+                terminal.resize(100 + round % 2, 30 + round % 2);
+                for (int look = 0; look < 5 && !waiting; ++look) {
+                    waiting = waits_for_the_terminal(terminal.pid(), name);
+                    if (!waiting) std::this_thread::sleep_for(1ms);
+                }
+            }
+            ASSERT_TRUE(waiting) << "the program never waited for the terminal";
+            kill(terminal.pid(), signal_number);
+            ASSERT_TRUE(terminal.wait_exit_without_reading(generous).has_value()) << "still running";
+            expect_ended_by(terminal, signal_number);
+            EXPECT_TRUE(testing::same_modes(terminal.modes(), terminal.modes_before()))
+                << "terminal modes not restored";
+        }
+    }
+
     fs::path m_folder;
 };
 
-// The terminal stops reading (a stalled connection, a paused terminal):
-// resizes make the program redraw until it sleeps waiting for the terminal to
-// take its frame; each quit signal then ends it at once, by the signal, and
-// its modes are back. The bytes of the way back cannot reach a terminal that
-// reads nothing, so only the modes are checked.
 TEST_F(TerminalSignalsTest, EachQuitSignalEndsAWriteToATerminalThatStoppedReading) {
-    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(strsignal(signal_number));
-        VtermProgram terminal(m_folder);
-        start(terminal);
-        const std::string name = link_target("/proc/" + std::to_string(terminal.pid()) + "/fd/1");
-        ASSERT_FALSE(name.empty());
-        bool waiting = false;
-        const auto deadline = std::chrono::steady_clock::now() + generous;
-        for (int round = 0; !waiting && std::chrono::steady_clock::now() < deadline; ++round) {
-            terminal.resize(100 + round % 2, 30 + round % 2);
-            for (int look = 0; look < 5 && !waiting; ++look) {
-                waiting = waits_for_the_terminal(terminal.pid(), name);
-                if (!waiting) std::this_thread::sleep_for(1ms);
-            }
-        }
-        ASSERT_TRUE(waiting) << "the program never waited for the terminal";
-        kill(terminal.pid(), signal_number);
-        ASSERT_TRUE(terminal.wait_exit_without_reading(generous).has_value()) << "still running";
-        expect_ended_by(terminal, signal_number);
-        EXPECT_TRUE(testing::same_modes(terminal.modes(), terminal.modes_before())) << "terminal modes not restored";
-    }
+    expect_quit_signals_end_a_stalled_write(VtermLaunch{});
+}
+
+// The same where the program cannot open the terminal again for a
+// description of its own (the terminal belongs to another user, as after su):
+// it writes on the one it was given.
+TEST_F(TerminalSignalsTest, EachQuitSignalEndsAStalledWriteOnASharedTerminal) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user";
+    VtermLaunch launch;
+    launch.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    expect_quit_signals_end_a_stalled_write(launch);
 }
 
 // Every signal whose default action ends a program, sent at a question: the

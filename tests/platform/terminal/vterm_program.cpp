@@ -59,6 +59,7 @@ void append_utf8(std::string& out, std::uint32_t c) {
         for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> words = launch.arguments;
         words.insert(words.begin(), NUMEROV_BINARY);
+        words.insert(words.begin(), launch.launcher.begin(), launch.launcher.end());
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -67,7 +68,7 @@ void append_utf8(std::string& out, std::uint32_t c) {
             const rlimit limit{*launch.file_size_limit, *launch.file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(123);
         }
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(122);
     }
     setpgid(program, program);

@@ -34,6 +34,8 @@ struct VtermLaunch {
     std::string shown_before = "user@host:~$ numerov --terminal\r\n";
     // The largest file the program may write (ulimit -f), in bytes; none: no limit.
     std::optional<rlim_t> file_size_limit;
+    // A command that runs the program (setpriv with its options), found in PATH.
+    std::vector<std::string> launcher;
 };
 
 class VtermProgram {
