@@ -70,6 +70,7 @@ int run_on(numerov::ScreenModel& screen, numerov::Console& console, const numero
     return status == exit_status::normal && recorder.failed() ? exit_status::failure : status;
 }
 
+// The run on the text stream, its output written out before this returns.
 int run_stream(numerov::ScreenModel& screen, const numerov::CommandLine& options) {
     using namespace numerov;
     StreamConsole console(0, 1);
