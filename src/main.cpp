@@ -26,8 +26,6 @@
 #include "platform/system_clock.h"
 #include "screen/screen_model.h"
 
-#include "platform/console_module.h"
-
 namespace {
 
 constexpr int wrong_command_line = 2;
@@ -65,11 +63,52 @@ std::string unusable_folder(const std::string& folder) {
 int run_on(numerov::ScreenModel& screen, numerov::Console& console, const numerov::CommandLine& options) {
     using namespace numerov;
     SystemClock clock;
-    PosixFileSystem files;
+    PosixFileSystem files("numerov");
     if (!options.screens_folder) return run_program(screen, console, clock, files);
     ScreensRecorder recorder(console, screen, *options.screens_folder);
     const int status = run_program(screen, recorder, clock, files);
     return status == exit_status::normal && recorder.failed() ? exit_status::failure : status;
+}
+
+// The run on the text stream, its output written out before this returns.
+int run_stream(numerov::ScreenModel& screen, const numerov::CommandLine& options) {
+    using namespace numerov;
+    StreamConsole console(0, 1);
+    const int status = run_on(screen, console, options);
+    // An output that failed at its last write-out still changes a normal
+    // end; a failure or a signal keeps its own status.
+    const std::optional<QuitReason> output_failure = console.finish();
+    if (output_failure && status == exit_status::normal) return exit_status_of(*output_failure);
+    if (const auto signal = pending_quit_signal(); signal && status == exit_status::normal) {
+        return exit_status_of(*signal);
+    }
+    return status;
+}
+
+// The run on the console of `module`, which is put away before this returns;
+// none when it does not open (the reason is then in `why_not`). A quit signal
+// while the terminal is still being set up ends it there.
+std::optional<int> run_on_module(numerov::ConsoleModule module, numerov::ScreenModel& screen,
+                                 const numerov::CommandLine& options, std::string& why_not) {
+    using namespace numerov;
+    try {
+        const std::unique_ptr<Console> console = open_console_from_module(module, screen, why_not);
+        if (!console) return std::nullopt;
+        return run_on(screen, *console, options);
+    } catch (const QuitRequest& quit) {
+        return exit_status_of(quit.reason);
+    }
+}
+
+// The exit status of a run, once its console is put away: a run that a quit
+// signal ended ends by that signal instead, as a program that did not catch
+// it would. A failure keeps its status, whatever came during its report.
+int ended(int status) {
+    using namespace numerov;
+    if (const auto signal = pending_quit_signal(); signal && status == exit_status_of(*signal)) {
+        end_by_pending_quit_signal();
+    }
+    return status;
 }
 
 }  // namespace
@@ -94,42 +133,32 @@ int main(int argc, char* argv[]) {
     }
 
     // A reader that closes the output, or a results file on a pipe nobody
-    // reads, shows up as a failed write instead of ending the program.
+    // reads, shows up as a failed write instead of ending the program; so
+    // does a file that would pass the file size limit (ulimit -f), which is
+    // told as the failure it is.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     install_quit_signal_handlers();
     ScreenModel screen;
 
     const bool stream = options.console == ConsoleChoice::Stream ||
                         (options.console == ConsoleChoice::Automatic && detect_io_mode().stream());
-    if (stream) {
-        StreamConsole console(0, 1);
-        const int status = run_on(screen, console, options);
-        // An output that failed at its last write-out still changes a
-        // normal end; a failure or a signal keeps its own status.
-        const std::optional<QuitReason> output_failure = console.finish();
-        if (output_failure && status == exit_status::normal) return exit_status_of(*output_failure);
-        if (const auto signal = pending_quit_signal(); signal && status == exit_status::normal) {
-            return exit_status_of(*signal);
-        }
-        return status;
-    }
+    if (stream) return ended(run_stream(screen, options));
 
     // The window where a display opens; the terminal itself where none does
     // (over SSH, say) and both ends are a terminal.
     std::string why_not;
     if (options.console != ConsoleChoice::Terminal) {
 #ifdef NUMEROV_HAS_WINDOW
-        if (std::unique_ptr<Console> console = open_console_from_module(ConsoleModule::Window, screen, why_not)) {
-            return run_on(screen, *console, options);
-        }
+        if (const auto status = run_on_module(ConsoleModule::Window, screen, options, why_not)) return ended(*status);
 #else
         why_not = "this build has no window";
 #endif
         if (options.console == ConsoleChoice::Window) return report_no_display(why_not);
     }
     std::string terminal_why_not;
-    if (std::unique_ptr<Console> console = open_console_from_module(ConsoleModule::Terminal, screen, terminal_why_not)) {
-        return run_on(screen, *console, options);
+    if (const auto status = run_on_module(ConsoleModule::Terminal, screen, options, terminal_why_not)) {
+        return ended(*status);
     }
     why_not = why_not.empty() ? terminal_why_not : why_not + "; " + terminal_why_not;
     return report_no_display(why_not);

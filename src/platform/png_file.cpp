@@ -2,7 +2,9 @@
 
 #include <ctime>
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,8 +20,67 @@ namespace numerov {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// A file under a name of its own beside `path`, to be renamed to `path` once
+// it is complete, so that a picture cut short (a full disk) never stands
+// under the picture's name. Removed unless it was renamed.
+class PartFile {
+public:
+    explicit PartFile(const std::string& path) : m_path(path) {
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        static unsigned counter = 0;
+        for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
+            m_part_path = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part";
+            const int fd = ::open(m_part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                m_error = errno;
+                if (m_error == EEXIST) continue;
+                return;
+            }
+            m_error = 0;
+            m_created = true;
+            m_file = fdopen(fd, "wb");
+            if (!m_file) {
+                m_error = errno;
+                ::close(fd);
+            }
+            return;
+        }
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+    ~PartFile() {
+        if (m_file) std::fclose(m_file);
+        if (m_created && !m_renamed) ::unlink(m_part_path.c_str());
+    }
+
+    std::FILE* file() const { return m_file; }
+    // The errno of a failed open.
+    int error() const { return m_error; }
+
+    // Closes the file and gives it its name; the errno of what failed, or 0.
+    int complete() {
+        std::FILE* const file = m_file;
+        m_file = nullptr;
+        if (std::fflush(file) != 0) {
+            const int error_number = errno;
+            std::fclose(file);
+            return error_number;
+        }
+        if (std::fclose(file) != 0) return errno;
+        if (std::rename(m_part_path.c_str(), m_path.c_str()) != 0) return errno;
+        m_renamed = true;
+        return 0;
+    }
+
+private:
+    std::string m_path;
+    std::string m_part_path;
+    std::FILE* m_file = nullptr;
+    int m_error = 0;
+    bool m_created = false;
+    bool m_renamed = false;
 };
 
 // libpng would print its own complaint; the caller reports the failure once.
@@ -72,15 +133,15 @@ bool encode_palette_png(const std::array<Rgb, 16>& palette, int width, int heigh
 template <typename RowMaker>
 bool write_palette_png(const ScreenModel& screen, const std::string& path, int width, int height,
                        const RowMaker& row, std::string* error) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        if (error) *error = std::strerror(errno);
+    PartFile part(path);
+    if (!part.file()) {
+        if (error) *error = std::strerror(part.error());
         return false;
     }
-    const auto to_file = [&file](png_structp png) { png_init_io(png, file.get()); };
+    const auto to_file = [&part](png_structp png) { png_init_io(png, part.file()); };
     if (!encode_palette_png(screen.palette(), width, height, row, to_file, error)) return false;
-    if (std::fflush(file.get()) != 0) {
-        if (error) *error = std::strerror(errno);
+    if (const int error_number = part.complete(); error_number != 0) {
+        if (error) *error = std::strerror(error_number);
         return false;
     }
     return true;

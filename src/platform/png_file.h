@@ -12,7 +12,10 @@
 
 namespace numerov {
 
-// False when the file cannot be written; the reason is then in `error`.
+// False when the file cannot be written; the reason is then in `error`. The
+// picture is written under a name of its own in the same folder and given
+// `path` once it is whole, so that one cut short (a full disk) never stands
+// under that name: it is removed, and a file that had the name is left as it was.
 bool write_shown_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
 bool write_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -106,7 +107,7 @@ TEST(CommandLineProgram, StreamOnATerminal) {
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    program.type("\x03");  // the terminal's Ctrl+C byte is the break
+    program.type("\x03");  // the terminal makes its Ctrl+C byte SIGINT
     const std::optional<int> status = program.wait_exit(std::chrono::seconds(20));
     const std::string shown = program.terminal_output();
     const std::string said = program.error_output();
@@ -117,7 +118,10 @@ TEST(CommandLineProgram, StreamOnATerminal) {
     EXPECT_NE(shown.find(question), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Illegal function call"), std::string::npos) << shown;
     EXPECT_EQ(said, "");
-    EXPECT_EQ(status, 130);
+    // The break, then the end by the signal itself ($? is 130 in the shell).
+    EXPECT_NE(shown.find("*Break*"), std::string::npos) << shown;
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(program.end_signal(), SIGINT);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/memory_file_system.h"
 #include "support/program_process.h"
 #include "support/scripted_console.h"
+#include "support/small_file_system.h"
 
 namespace numerov {
 namespace {
@@ -167,14 +168,20 @@ TEST_F(ScreensTest, APictureThatCannotBeWrittenIsReportedAndTheRunFails) {
     EXPECT_TRUE(fs::is_directory(m_folder / "shots" / expected_names[1]));
 }
 
-// A full disk: libpng's own complaint must not add lines of its own.
+// A full disk (a full tmpfs): one line for each picture, without libpng's
+// own complaint, and no picture left under any name.
 TEST_F(ScreensTest, AFullDiskIsOneLine) {
-    fs::create_symlink("/dev/full", m_folder / "shots" / expected_names[0]);
+    testing::SmallFileSystem disk((m_folder / "shots").string(), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    ASSERT_TRUE(disk.fill_leaving(0));
     const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_TRUE(run.errors.starts_with("numerov: cannot save the picture shots/" + expected_names[0] + ": "))
-        << run.errors;
+    std::string said;
+    for (const std::string& name : expected_names) {
+        said += "numerov: cannot save the picture shots/" + name + ": No space left on device\n";
+    }
+    EXPECT_EQ(run.errors, said);
+    EXPECT_EQ(names_in(m_folder / "shots"), std::vector<std::string>{"filler"});
 }
 
 }  // namespace
