@@ -175,6 +175,11 @@ TEST(EndingBySignal, ATerminatedJobStopsXargs) {
     EXPECT_EQ(shown.find("round 2"), std::string::npos) << shown;
 }
 
+// The stream's own line for the dialogue's report of a results file that
+// failed.
+const std::string disk_full_report =
+    "numerov: Disk full at \"nombre del fichero para guardar funcion de onda: [ninguno]?\"\n";
+
 // ulimit -f 4 (4096 bytes) while saving: the file keeps the 4096 bytes the
 // limit let through, standard error says so, the dialogue reports the full
 // disk, and the program fails.
@@ -186,16 +191,21 @@ TEST(EndingBySignal, AFileSizeLimitWhileSavingIsTold) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.ends_with("[ninguno]? size_limited_psi.txt\n\nDisk full\n")) << run.output;
     EXPECT_EQ(run.errors,
-              "numerov: size_limited_psi.txt: File too large after 4096 bytes: the results file is incomplete\n");
+              "numerov: size_limited_psi.txt: File too large after 4096 bytes: the results file is incomplete\n" +
+                  disk_full_report);
     EXPECT_EQ(fs::file_size(saved), 4096U);
 }
 
 // A device that takes nothing: the same line, after 0 bytes.
+// (Each results file failure is said twice: the file's state, then the
+// stream's report with its question.)
 TEST(EndingBySignal, AResultsFileOnAFullDeviceIsTold) {
     const auto run = testing::run_numerov(answers_up_to_the_file + "/dev/full\n", folder);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.ends_with("[ninguno]? /dev/full\n\nDisk full\n")) << run.output;
-    EXPECT_EQ(run.errors, "numerov: /dev/full: No space left on device after 0 bytes: the results file is incomplete\n");
+    EXPECT_EQ(run.errors,
+              "numerov: /dev/full: No space left on device after 0 bytes: the results file is incomplete\n" +
+                  disk_full_report);
 }
 
 // A full disk (a tmpfs with one page left): the file keeps what fitted.
@@ -209,7 +219,7 @@ TEST(EndingBySignal, AResultsFileOnAFullDiskIsTold) {
     const std::uintmax_t size = fs::file_size(disk.folder() + "/psi.txt");
     EXPECT_LT(size, whole_results_at_least);
     EXPECT_EQ(run.errors, "numerov: psi.txt: No space left on device after " + std::to_string(size) +
-                              " bytes: the results file is incomplete\n");
+                              " bytes: the results file is incomplete\n" + disk_full_report);
 }
 
 // --screens on a full disk: each picture fails (one page left, less than a
