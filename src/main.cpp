@@ -60,6 +60,9 @@ std::string unusable_folder(const std::string& folder) {
 
 // Runs the program on `console`, through the picture recorder when one is
 // asked for. A picture that could not be saved makes a normal end a failure.
+// What --screens saved, said when the run has ended.
+std::string pictures_summary;
+
 int run_on(numerov::ScreenModel& screen, numerov::Console& console, const numerov::CommandLine& options) {
     using namespace numerov;
     SystemClock clock;
@@ -67,6 +70,7 @@ int run_on(numerov::ScreenModel& screen, numerov::Console& console, const numero
     if (!options.screens_folder) return run_program(screen, console, clock, files);
     ScreensRecorder recorder(console, screen, *options.screens_folder);
     const int status = run_program(screen, recorder, clock, files);
+    pictures_summary = recorder.where_pictures_went();
     return status == exit_status::normal && recorder.failed() ? exit_status::failure : status;
 }
 
@@ -105,6 +109,7 @@ std::optional<int> run_on_module(numerov::ConsoleModule module, numerov::ScreenM
 // it would. A failure keeps its status, whatever came during its report.
 int ended(int status) {
     using namespace numerov;
+    std::fputs(pictures_summary.c_str(), stderr);
     if (const auto signal = pending_quit_signal(); signal && status == exit_status_of(*signal)) {
         end_by_pending_quit_signal();
     }
