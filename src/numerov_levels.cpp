@@ -34,7 +34,8 @@ constexpr int found = 0;
 constexpr int not_found = 1;
 }  // namespace exit_code
 
-void say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", program, line.c_str()); }
+// One line on standard error; a file name in it cannot break the line.
+void say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", program, cli::printable(line).c_str()); }
 
 // A progress line on a terminal once the search has taken half a second.
 class ProgressLine {

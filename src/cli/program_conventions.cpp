@@ -42,9 +42,28 @@ std::string version_text(std::string_view program) {
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::string refusal_text(std::string_view program, std::string_view message) {
     const std::string name(program);
-    return name + ": " + std::string(message) + "\nTry '" + name + " --help' for more information.\n";
+    return name + ": " + printable(message) + "\nTry '" + name + " --help' for more information.\n";
 }
 
 int refuse(std::string_view program, std::string_view message) {

@@ -21,8 +21,13 @@ inline constexpr int output_failed = 1;
 // line end.
 std::string version_text(std::string_view program);
 
+// The text with each control character (below 32, and 127) written as
+// \n, \t or \xHH, so that a word from the command line cannot break the
+// one line it is quoted in.
+std::string printable(std::string_view text);
+
 // "PROGRAM: MESSAGE" and "Try 'PROGRAM --help' for more information.", each
-// ending with a line end.
+// ending with a line end; the message is made printable.
 std::string refusal_text(std::string_view program, std::string_view message);
 // Writes refusal_text to standard error and returns wrong_command_line.
 int refuse(std::string_view program, std::string_view message);

@@ -273,7 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionError{"ambiguous", "--a 1 --n 1", "unknown option '--a'"},  // --a1 or --a2
         OptionError{"help_with_a_value", "--help=yes", "unknown option '--help'"},
         OptionError{"operand", "--n 1 --rmax 30 extra", "unexpected argument 'extra'"},
-        OptionError{"operand_first", "extra --n 1", "unexpected argument 'extra'"}),
+        OptionError{"operand_first", "extra --n 1", "unexpected argument 'extra'"},
+        // A word with a line feed or another control character stays on the one line.
+        OptionError{"control_characters", "--format \"$(printf 'a\\nb\\tc\\033')\" --n 1",
+                    "--format needs table or tsv, not 'a\\nb\\tc\\x1B'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelsCommand, AStateThatDoesNotExistIsALineAndTheOthersGoOn) {
