@@ -72,6 +72,7 @@ Consoles:
                      where the terminal draws sixel or kitty graphics, as
                      characters where it does not
   -s, --stream       always run as a text stream, even on a terminal
+                     (at most one of --window, --terminal and --stream)
       --screens DIR  save the screen as a PNG in DIR (which must exist) each
                      time a plot is finished, in any console:
                      numerov-0001-calc01-radial-zoom1.png, ...-calc01-density.png
@@ -103,7 +104,7 @@ Exit status:
   0    normal end, and when the window is closed
   1    after a failure report (an arithmetic fault, the end of input, a file
        that cannot be written, a picture that cannot be saved, no display)
-  2    a wrong command line
+  2    a wrong command line (it is said in one line on standard error)
   129  after SIGHUP (the terminal or the connection closed)
   130  after a break (Ctrl+C) or SIGINT
   141  standard output's reader left (a broken pipe)
