@@ -171,6 +171,31 @@ TEST(LevelsCommand, SaveWritesTheDialoguesResultsFile) {
     EXPECT_EQ(mine.size(), theirs.size());
 }
 
+// With --rmax auto the file is the dialogue's for the state's own Rmax, the
+// one its line shows.
+TEST(LevelsCommand, SaveWithAutoRmaxUsesTheStatesOwnRmax) {
+    const std::string saved = output_dir() + "/levels-saved-auto-3s.txt";
+    std::remove(saved.c_str());
+    const CommandRun tsv = levels("--n 3 --format tsv --save " + saved + " --state 3", "save-auto");
+    ASSERT_EQ(tsv.status, 0) << tsv.err;
+    const auto rows = lines(tsv.out);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto fields = split(rows[1], '\t');
+    ASSERT_GE(fields.size(), 9u);
+    const std::string energy = fields[3], max_radius = fields[8];
+
+    const std::string by_hand = output_dir() + "/levels-dialogue-auto-3s.txt";
+    std::remove(by_hand.c_str());
+    const CommandRun session = dialogue({"", "1", "1", "0", energy, max_radius, "", "", "", "n",
+                                         "levels-dialogue-auto-3s.txt"},
+                                        "save-auto-dialogue");
+    ASSERT_EQ(session.status, 0) << session.out;
+    const std::string mine = read_file(saved), theirs = read_file(by_hand);
+    ASSERT_GT(theirs.size(), 60u);
+    EXPECT_EQ(mine.size(), theirs.size());
+    EXPECT_EQ(mine.substr(60), theirs.substr(60));
+}
+
 // A file that cannot be written is named with the system's reason; the
 // table is printed all the same.
 TEST(LevelsCommand, SaveFailuresNameTheFileAndTheSystemsReason) {
