@@ -250,6 +250,16 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
         (s == lower_sign ? lower : upper) = std::move(t);
     }
     level.found = closer(lower, upper, k);
+    // Where the grid is too coarse for the state the last bracket can close
+    // on the energy where a node comes in, with the node count of the next
+    // state: that is not this state.
+    if (level.found->resolved_nodes != k) {
+        const int nodes = level.found->resolved_nodes;
+        level.found.reset();
+        level.grid_too_coarse = true;
+        return failed(level, "not resolved: the sign change lies where P(r) has " + std::to_string(nodes) +
+                                 " nodes, not " + std::to_string(k) + "; the grid is too coarse for this state (more --points)");
+    }
     return level;
 }
 
@@ -400,10 +410,34 @@ Level find_state(const CalculationInput& input, int n, const SearchProgress& pro
 Level find_state_auto(const CalculationInput& input, int n, const SearchProgress& progress) {
     const SearchReal l = input.angular_momentum, nn = n;
     SearchReal charge = far_charge(input);
-    if (!(charge > 0)) charge = 1;  // binds nothing far out: the search will say so
+    const bool binds_nothing = input.kind == PotentialKind::None ||
+                               (input.kind == PotentialKind::Hydrogenic && !(charge > 0));
+    if (binds_nothing && n > l) {
+        Level level;
+        level.n = n;
+        level.angular_momentum = static_cast<int>(l);
+        return failed(level, input.kind == PotentialKind::None
+                                 ? "no bound state: without a potential (--kind 0) nothing is bound"
+                                 : "no bound state: -Z/r with Z = " + energy_text(input.nuclear_charge) +
+                                       " binds nothing");
+    }
+    // Kinds 2 and 3 can bind with no charge far out; the guess takes 1 then.
+    if (!(charge > 0)) charge = 1;
     const SearchReal turning = nn * nn * (1 + std::sqrt(std::fmax(1 - l * (l + 1) / (nn * nn), SearchReal(0)))) / charge;
     // Beyond the turning point the tail falls off about like exp(-Z r / n).
     Stored radius = rounded_up(turning + 1.5L * auto_decay * nn / charge);
+    // Where even the hydrogen-like state's turning point lies beyond what the
+    // seeds allow at its energy -Z^2 / (2 n^2), no grid holds it.
+    const Stored seeds_limit = seeds_radius_limit(static_cast<Stored>(-(charge * charge) / (2 * nn * nn)));
+    if (n > l && turning >= seeds_limit) {
+        Level level;
+        level.n = n;
+        level.angular_momentum = static_cast<int>(l);
+        return failed(level, "not held by any Rmax: its outer turning point, about r = " +
+                                 radius_text(rounded_up(turning)) + ", lies beyond the Rmax of " +
+                                 radius_text(seeds_limit) +
+                                 " the seeds allow at its energy (radio maximo demasiado grande)");
+    }
 
     CalculationInput in = input;
     std::vector<Stored> tried;
@@ -414,6 +448,7 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
     std::optional<Level> last_found;
     constexpr int attempts = 8, doublings = 6;
     int doubled = 0;
+    bool beyond_the_seeds = false;  // the last energy found needs more than the seeds allow
     for (int attempt = 0; attempt < attempts; ++attempt) {
         in.max_radius = radius;
         tried.push_back(radius);
@@ -424,11 +459,14 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
                 in.max_radius = level.max_radius;
                 break;
             }
-            if ((level.grid_too_small || !level.seeds_too_small) && level.n > level.angular_momentum &&
-                doubled < doublings) {
+            const bool fault = !level.grid_too_small && !level.seeds_too_small && !level.grid_too_coarse;
+            if ((level.grid_too_small || fault) && level.n > level.angular_momentum && doubled < doublings) {
                 ++doubled;
                 radius = rounded_up(SearchReal(radius) * 2);
                 continue;
+            }
+            if (fault && level.n > level.angular_momentum) {
+                level.message += " (on the grid of Rmax = " + radius_text(level.max_radius) + " of --rmax auto)";
             }
             return level;
         }
@@ -437,13 +475,14 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
         at.energy = level.found->energy;
         const Stored limit = seeds_radius_limit(at.energy);
         const std::optional<Stored> needed = radius_for_decay(at, auto_decay, limit);
+        beyond_the_seeds = !needed;
         const Stored next = needed ? rounded_up(*needed) : limit;
         if (needed && radius >= *needed && radius <= next * 1.1f) break;
         if (std::find(tried.begin(), tried.end(), next) != tried.end()) break;
         radius = next;
     }
     check_held(level, in);
-    if (level.found && !level.held) {
+    if (level.found && !level.held && beyond_the_seeds) {
         level.message += "; the seeds allow no Rmax beyond " + radius_text(seeds_radius_limit(level.found->energy)) +
                          " (radio maximo demasiado grande)";
     }

@@ -65,6 +65,8 @@ struct Level {
     // vanish below the state's energy (Rmax too large).
     bool grid_too_small = false;
     bool seeds_too_small = false;
+    // Or a grid whose steps are too wide for the state's nodes (more points).
+    bool grid_too_coarse = false;
 
     bool good() const { return found && held; }
 };
