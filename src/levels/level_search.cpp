@@ -446,7 +446,7 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
     // solution of a large L grows like r^-L towards a first point nearer
     // the origin and passes the single range), and then it stands.
     std::optional<Level> last_found;
-    constexpr int attempts = 8, doublings = 6;
+    constexpr int attempts = 10, doublings = 6;
     int doubled = 0;
     bool beyond_the_seeds = false;  // the last energy found needs more than the seeds allow
     for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -459,13 +459,16 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
                 in.max_radius = level.max_radius;
                 break;
             }
-            const bool fault = !level.grid_too_small && !level.seeds_too_small && !level.grid_too_coarse;
+            // A grid that holds too few states gets twice the radius; one
+            // that met a fault or an accident of its points (a sign that
+            // does not change, a node count that jumps) a tenth more.
+            const bool fault = !level.grid_too_small && !level.seeds_too_small;
             if ((level.grid_too_small || fault) && level.n > level.angular_momentum && doubled < doublings) {
                 ++doubled;
-                radius = rounded_up(SearchReal(radius) * 2);
+                radius = rounded_up(SearchReal(radius) * (level.grid_too_small ? 2 : 1.1L));
                 continue;
             }
-            if (fault && level.n > level.angular_momentum) {
+            if (fault && !level.grid_too_coarse && level.n > level.angular_momentum) {
                 level.message += " (on the grid of Rmax = " + radius_text(level.max_radius) + " of --rmax auto)";
             }
             return level;
