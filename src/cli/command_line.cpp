@@ -51,7 +51,7 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
     return parsed;
 }
 
-std::string usage_line() { return "usage: numerov [--window | --terminal | --stream] [--screens DIR]"; }
+std::string usage_line() { return "Usage: numerov [--window | --terminal | --stream] [--screens DIR]"; }
 
 std::string help_text(const std::string& doc_folder) {
     std::string text = usage_line();

@@ -28,7 +28,7 @@ struct ParsedCommandLine {
 // resets it first, so it can be called more than once.
 ParsedCommandLine parse_command_line(int argc, char* const argv[]);
 
-// "usage: numerov [--window | --terminal | --stream] [--screens DIR]", without a line end.
+// "Usage: numerov [--window | --terminal | --stream] [--screens DIR]", without a line end.
 std::string usage_line();
 // The whole text of --help, ending with a line end. `doc_folder` is where
 // the README and the guide to reading a saved file are installed; empty for

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::run_numerov;
 
-const std::string usage = "usage: numerov [--window | --terminal | --stream] [--screens DIR]\n";
+const std::string usage = "Usage: numerov [--window | --terminal | --stream] [--screens DIR]\n";
 const std::string try_help = "Try 'numerov --help' for more information.\n";
 const std::string typical_answers = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n\n";
 
