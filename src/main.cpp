@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/program_conventions.h"
 #include "core/fault.h"
 #include "dialogue/program.h"
 #include "platform/console_module.h"
@@ -28,23 +29,17 @@
 
 namespace {
 
-constexpr int wrong_command_line = 2;
+constexpr const char* program_name = "numerov";
 
-int refuse_command_line(const std::string& what) {
-    std::fprintf(stderr, "numerov: %s\n%s\n", what.c_str(), numerov::usage_line().c_str());
-    return wrong_command_line;
-}
+int refuse_command_line(const std::string& what) { return numerov::cli::refuse(program_name, what); }
 
-// Without a display there is no screen to report on: the report goes to the
+// Without a screen there is nothing to report on: the report goes to the
 // terminal, without its key wait, and standard error says what to do.
-int report_no_display(const std::string& why_not) {
+int report_no_screen(const numerov::NoScreen& what) {
     const std::string report = "\n" + std::string(numerov::message::illegal_function_call) + "\n";
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
-    std::fprintf(stderr,
-                 "numerov: no graphics display (%s); with redirected input it runs as a text "
-                 "stream, e.g. numerov < answers.txt\n",
-                 why_not.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_name, numerov::no_screen_message(what).c_str());
     return numerov::exit_status::failure;
 }
 
@@ -123,13 +118,9 @@ int main(int argc, char* argv[]) {
     const ParsedCommandLine parsed = parse_command_line(argc, argv);
     if (!parsed.error.empty()) return refuse_command_line(parsed.error);
     const CommandLine& options = parsed.options;
-    if (options.help) {
-        std::fputs(help_text(installed_doc_folder()).c_str(), stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exit_status::normal : exit_status::failure;
-    }
-    if (options.version) {
-        std::fputs(version_message().c_str(), stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exit_status::normal : exit_status::failure;
+    if (options.help || options.version) {
+        const std::string text = options.help ? help_text(installed_doc_folder()) : version_message();
+        return cli::write_standard_output(program_name, text) ? exit_status::normal : cli::output_failed;
     }
     if (options.screens_folder) {
         if (const std::string why = unusable_folder(*options.screens_folder); !why.empty()) {
@@ -152,6 +143,10 @@ int main(int argc, char* argv[]) {
 
     // The window where a display opens; the terminal itself where none does
     // (over SSH, say) and both ends are a terminal.
+    NoScreen no_screen;
+    no_screen.asked = options.console;
+    no_screen.input_is_terminal = isatty(STDIN_FILENO) == 1;
+    no_screen.output_is_terminal = isatty(STDOUT_FILENO) == 1;
     std::string why_not;
     if (options.console != ConsoleChoice::Terminal) {
 #ifdef NUMEROV_HAS_WINDOW
@@ -159,12 +154,13 @@ int main(int argc, char* argv[]) {
 #else
         why_not = "this build has no window";
 #endif
-        if (options.console == ConsoleChoice::Window) return report_no_display(why_not);
+        no_screen.window_why_not = why_not;
+        if (options.console == ConsoleChoice::Window) return report_no_screen(no_screen);
     }
     std::string terminal_why_not;
     if (const auto status = run_on_module(ConsoleModule::Terminal, screen, options, terminal_why_not)) {
         return ended(*status);
     }
-    why_not = why_not.empty() ? terminal_why_not : why_not + "; " + terminal_why_not;
-    return report_no_display(why_not);
+    no_screen.terminal_why_not = terminal_why_not;
+    return report_no_screen(no_screen);
 }
