@@ -4,7 +4,7 @@
 // those of rxvt and the Linux console:
 //   ESC [ params final      CSI: ~ with a number for the editing pad and the
 //                           function keys, a letter for cursor keys and F1-F4;
-//                           ? ... c and ... t are the terminal's replies
+//                           ? ... c, ? ... S and ... t are the terminal's replies
 //   ESC [ [ A ... E         the Linux console's F1-F5
 //   ESC O letter            SS3: cursor keys, F1-F4, the keypad's Enter
 //   ESC _ / P / ] ... ST    APC, DCS, OSC strings (OSC also ends with BEL):
@@ -134,7 +134,8 @@ private:
     }
 
     void csi(const std::string& parameters, std::uint8_t final_byte, const std::string& whole) {
-        if ((final_byte == 'c' && !parameters.empty() && parameters[0] == '?') || final_byte == 't') {
+        if (((final_byte == 'c' || final_byte == 'S') && !parameters.empty() && parameters[0] == '?') ||
+            final_byte == 't') {
             m_out.replies.push_back(whole);
             return;
         }
