@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -100,7 +101,8 @@ int main(int argc, char* argv[]) {
     ScreenModel screen;
 
     const bool stream = options.console == ConsoleChoice::Stream ||
-                        (options.console == ConsoleChoice::Automatic && detect_io_mode().stream());
+                        (options.console == ConsoleChoice::Automatic &&
+                         (detect_io_mode().stream() || dumb_terminal(std::getenv("TERM"))));
     if (stream) {
         StreamConsole console(0, 1);
         const int status = run_on(screen, console, options);
