@@ -10,7 +10,7 @@
 //   ESC _ / P / ] ... ST    APC, DCS, OSC strings (OSC also ends with BEL):
 //                           replies, dropped unfinished or past 4096 bytes
 //   ESC other               Esc, then the other byte as itself
-// A CSI broken by a control byte or past 32 bytes is one refused key (the
+// A CSI broken by a control byte or past 256 bytes is one refused key (the
 // breaking byte with it).
 #include <cstdint>
 #include <optional>
@@ -125,7 +125,7 @@ private:
                 csi(m_in.substr(at + 2, end - at - 2), f, m_in.substr(at, end - at + 1));
                 return end + 1;
             }
-            if (f < 0x20 || end - at + 1 > 32) {
+            if (f < 0x20 || end - at + 1 > 256) {
                 key(K::Function, 0);
                 return end + 1;
             }

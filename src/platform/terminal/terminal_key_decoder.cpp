@@ -120,7 +120,7 @@ void TerminalKeyDecoder::feed_sequence(std::uint8_t byte) {
         return;
     }
     if (is_final_byte(byte)) finish_sequence();
-    else if (byte < 0x20 || m_sequence.size() > 32) {
+    else if (byte < 0x20 || m_sequence.size() > 256) {
         // Not a sequence after all: drop it as a refused key.
         m_sequence.clear();
         emit(function_key(0));
