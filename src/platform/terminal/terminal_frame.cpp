@@ -88,10 +88,13 @@ std::string TerminalFrame::characters(const ScreenModel& screen, const TerminalS
 
 std::string TerminalFrame::picture(const ScreenModel& screen, const PicturePlacement& placement) {
     m_shown.assign(1, ShownCell{});  // something is shown: the next update is not a first one
+    const std::string start = "\x1b[?25l" + cursor_to(placement.top_row, placement.left_column);
+    if (m_abilities.pictures == PictureProtocol::Sixel) {
+        return start + sixel_picture(screen, placement.width_px, placement.height_px);
+    }
     const auto rgba = scaled_rgba(screen, placement.width_px, placement.height_px);
-    return "\x1b[?25l" + cursor_to(placement.top_row, placement.left_column) +
-           picture_sequence(rgba, placement.width_px, placement.height_px, placement.columns, placement.rows,
-                            placement.cell_width_px, placement.cell_height_px, m_abilities.pictures);
+    return start + picture_sequence(rgba, placement.width_px, placement.height_px, placement.columns, placement.rows,
+                                    placement.cell_width_px, placement.cell_height_px, m_abilities.pictures);
 }
 
 }  // namespace numerov
