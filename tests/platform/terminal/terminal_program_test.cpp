@@ -496,6 +496,8 @@ TEST_F(TerminalProgramTest, ADumbTerminalGetsTheStream) {
 }
 
 // 80 x 24: the 24 rows that hold the cursor, the question row always in view.
+// FIXME: the typical session never puts the cursor on row 25, so the view
+// from row 2 is checked only by the sizing rules' own tests.
 TEST_F(TerminalProgramTest, TwentyFourRowsShowTheRowsWithTheCursor) {
     VtermLaunch launch;
     launch.rows = 24;
