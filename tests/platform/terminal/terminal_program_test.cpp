@@ -215,11 +215,18 @@ protected:
         for (const Step& step : steps) {
             const ScreenModel* screen = expected.console.captured(step.name);
             ASSERT_NE(screen, nullptr) << step.name;
-            const bool same = terminal.wait_for([&] { return differences(terminal, *screen, colours).empty(); }, generous);
-            ASSERT_TRUE(same) << "at " << step.name << ":\n" << differences(terminal, *screen, colours)
-                              << terminal.error_output();
-            EXPECT_TRUE(terminal.alternate_screen());
             const TextCursor mark = screen->text_cursor();
+            // A frame may arrive in pieces: its cells before the cursor it
+            // shows at its end.
+            const bool same = terminal.wait_for(
+                [&] {
+                    return differences(terminal, *screen, colours).empty() && terminal.cursor_visible() &&
+                           terminal.cursor().row + 1 == mark.row;
+                },
+                generous);
+            ASSERT_TRUE(same || differences(terminal, *screen, colours).empty())
+                << "at " << step.name << ":\n" << differences(terminal, *screen, colours) << terminal.error_output();
+            EXPECT_TRUE(terminal.alternate_screen());
             EXPECT_TRUE(terminal.cursor_visible()) << step.name;
             EXPECT_EQ(terminal.cursor().row + 1, mark.row) << step.name;
             EXPECT_EQ(terminal.cursor().col + 1, std::min(mark.column, ScreenModel::text_columns)) << step.name;
@@ -460,7 +467,7 @@ TEST_F(TerminalProgramTest, PixelSizesThatMakeNoSenseGiveCharacters) {
         VtermProgram terminal(m_folder, launch);
         start(terminal);
         if (HasFatalFailure()) return;
-        // A resize asks again and draws again.
+        // A resize takes the size again and draws again.
         terminal.resize(100, 40);
         terminal.type("\x03");
         ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous)) << terminal.error_output();

@@ -173,7 +173,9 @@ void VtermProgram::pump(int wait_ms) {
         if (count <= 0) break;
         m_output.append(buffer, static_cast<std::size_t>(count));
         if (!m_replies.empty() && m_output.find("\x1b[c") != std::string::npos) {
-            type(m_replies);
+            // Written here, not typed: typing reads output, which would reach
+            // the emulator ahead of this piece.
+            on_output(m_replies.data(), m_replies.size(), this);
             m_replies.clear();
         }
         vterm_input_write(m_vterm, buffer, static_cast<std::size_t>(count));
