@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -138,7 +139,8 @@ int main(int argc, char* argv[]) {
     ScreenModel screen;
 
     const bool stream = options.console == ConsoleChoice::Stream ||
-                        (options.console == ConsoleChoice::Automatic && detect_io_mode().stream());
+                        (options.console == ConsoleChoice::Automatic &&
+                         (detect_io_mode().stream() || dumb_terminal(std::getenv("TERM"))));
     if (stream) return ended(run_stream(screen, options));
 
     // The window where a display opens; the terminal itself where none does

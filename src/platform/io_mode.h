@@ -1,6 +1,7 @@
 #pragma once
 // Whether standard input and output are redirected. Either one makes the
 // program talk through the text stream instead of the window.
+#include <string_view>
 
 namespace numerov {
 
@@ -16,5 +17,10 @@ struct IoMode {
 // output (a terminal session reached through a socket still shows a screen).
 // A descriptor that cannot be examined (closed) counts as not redirected.
 IoMode detect_io_mode(int in_fd = 0, int out_fd = 1);
+
+// Whether TERM (null when unset) names a terminal that can only print lines
+// ("dumb": an editor's shell buffer, a printing terminal): the program talks
+// to it as a text stream.
+inline bool dumb_terminal(const char* term) { return term && std::string_view(term) == "dumb"; }
 
 }  // namespace numerov

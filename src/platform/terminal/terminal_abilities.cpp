@@ -13,9 +13,9 @@ namespace numerov {
 namespace {
 
 // The kitty query: a 1 x 1 picture that is only checked, not shown; the
-// pixel size; then the device attributes, which every terminal answers, so
-// that their reply marks the end of the answers.
-constexpr std::string_view queries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
+// pixel size; the graphic limit; then the device attributes, which every
+// terminal answers, so that their reply marks the end of the answers.
+constexpr std::string_view queries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?2;1;0S\x1b[c";
 
 bool lists_parameter(std::string_view parameters, std::string_view wanted) {
     std::size_t start = 0;
@@ -27,28 +27,7 @@ bool lists_parameter(std::string_view parameters, std::string_view wanted) {
     return false;
 }
 
-int whole_number(std::string_view digits) {
-    if (digits.empty() || digits.size() > 6) return 0;
-    int value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 }  // namespace
-
-std::optional<PixelSize> pixel_size_of(std::string_view reply) {
-    if (!reply.starts_with("\x1b[4;") || !reply.ends_with('t')) return std::nullopt;
-    const std::string_view numbers = reply.substr(4, reply.size() - 5);
-    const std::size_t separator = numbers.find(';');
-    if (separator == std::string_view::npos) return std::nullopt;
-    const int height = whole_number(numbers.substr(0, separator));
-    const int width = whole_number(numbers.substr(separator + 1));
-    if (width <= 0 || height <= 0) return std::nullopt;
-    return PixelSize{width, height};
-}
 
 PictureProtocol picture_protocol_of(std::string_view kitty_reply, std::string_view device_attributes) {
     if (kitty_reply.starts_with("\x1b_Gi=31;") && kitty_reply.find(";OK") != std::string_view::npos) {
@@ -87,6 +66,7 @@ TerminalAbilities ask_terminal_abilities(TerminalSession& session, TerminalKeyDe
                 abilities.reported_width_px = pixels->width;
                 abilities.reported_height_px = pixels->height;
             }
+            if (const auto limit = graphic_limit_of(*reply)) abilities.graphic_limit = *limit;
         }
     }
     abilities.pictures = picture_protocol_of(kitty_reply, device_attributes);

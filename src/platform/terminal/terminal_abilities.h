@@ -1,8 +1,10 @@
 #pragma once
 // What the terminal can show, found by asking it: the primary device
 // attributes (whose reply lists 4 when it draws sixels) and the kitty
-// graphics query, answered within a short time or taken as absent. The
-// colour depth comes from the environment (COLORTERM, TERM).
+// graphics query, answered within a short time or taken as absent; with
+// them the text area's size in pixels (CSI 14 t) and the largest picture
+// the terminal takes (XTSMGRAPHICS). The colour depth comes from the
+// environment (COLORTERM, TERM).
 #include <optional>
 #include <string_view>
 
@@ -21,16 +23,7 @@ inline constexpr int terminal_reply_ms = 300;
 // parameters.
 PictureProtocol picture_protocol_of(std::string_view kitty_reply, std::string_view device_attributes);
 
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-// The text area's size from the reply to CSI 14 t (ESC [ 4 ; height ; width t);
-// none for another reply or a size of 0.
-std::optional<PixelSize> pixel_size_of(std::string_view reply);
-
-// The query for that reply.
+// The query for the text area's size in pixels (pixel_size_of's reply).
 inline constexpr std::string_view pixel_size_query = "\x1b[14t";
 
 // Asks, and reads the replies through `decoder`, which keeps the keys that

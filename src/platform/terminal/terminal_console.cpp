@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/io_mode.h"
 #include "platform/png_file.h"
 #include "platform/quit_signals.h"
 #include "platform/terminal/terminal_abilities.h"
@@ -110,7 +111,7 @@ private:
             const TerminalSize size = m_session->size();
             // A terminal that gives no pixels with its size is asked again;
             // its answer redraws once more.
-            if (m_asks_pixel_size && (size.width_px == 0 || size.height_px == 0)) {
+            if (m_asks_pixel_size && !plausible_pixels(size)) {
                 m_session->write(pixel_size_query);
             }
             m_size = current_size();
@@ -120,10 +121,10 @@ private:
     }
 
     // The terminal's size, its pixels from the last CSI 14 t answer where
-    // TIOCGWINSZ gives none.
+    // TIOCGWINSZ gives none that make sense.
     TerminalSize current_size() const {
         TerminalSize size = m_session->size();
-        if ((size.width_px == 0 || size.height_px == 0) && m_reported_pixels.width > 0) {
+        if (!plausible_pixels(size) && m_reported_pixels.width > 0) {
             size.width_px = m_reported_pixels.width;
             size.height_px = m_reported_pixels.height;
         }
@@ -211,6 +212,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, std::string& why_not) {
+    if (dumb_terminal(std::getenv("TERM"))) {
+        why_not = "TERM is dumb: the terminal cannot show a screen";
+        return nullptr;
+    }
     auto session = TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, why_not);
     if (!session) return nullptr;
     TerminalKeyDecoder decoder;

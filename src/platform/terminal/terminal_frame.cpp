@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/picture_layout.h"
 #include "platform/screen_text_cells.h"
 #include "text/cp437.h"
 
@@ -13,20 +12,17 @@ namespace {
 
 constexpr int columns = ScreenModel::text_columns;
 constexpr int rows = ScreenModel::text_rows;
-constexpr int sixel_band_px = 6;
 
 // Cursor to a cell, both from 1.
 std::string cursor_to(int row, int column) {
     return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
-bool fits_text(const TerminalSize& size) { return size.columns >= columns && size.rows >= rows; }
-
 }  // namespace
 
-std::string too_small_message(const TerminalSize& size) {
-    return "numerov needs a terminal of at least 80 x 25 characters; this one has " +
-           std::to_string(size.columns) + " x " + std::to_string(size.rows);
+std::optional<PicturePlacement> TerminalFrame::picture_placement(const TerminalSize& size) const {
+    if (m_abilities.pictures == PictureProtocol::None) return std::nullopt;
+    return place_picture(size, m_abilities.graphic_limit, m_abilities.pictures == PictureProtocol::Sixel);
 }
 
 std::string TerminalFrame::update(const ScreenModel& screen, const TerminalSize& size) {
@@ -34,21 +30,20 @@ std::string TerminalFrame::update(const ScreenModel& screen, const TerminalSize&
     std::string out;
     if (redraw) out += "\x1b[0m\x1b[2J";
     m_shown_size = size;
-    if (!fits_text(size)) {
+    if (const auto placement = picture_placement(size)) return out + picture(screen, *placement);
+    if (!fits_characters(size)) {
         m_shown.clear();
-        std::string message = too_small_message(size);
-        if (static_cast<int>(message.size()) > size.columns) message.resize(static_cast<std::size_t>(std::max(size.columns, 0)));
+        const std::string message = too_small_message(size);
         const int column = std::max(1, (size.columns - static_cast<int>(message.size())) / 2 + 1);
         out += "\x1b[?25l" + cursor_to(std::max(1, (size.rows + 1) / 2), column) + message;
         // Kept empty so that the first frame that fits redraws everything.
         m_shown_size = {};
         return out;
     }
-    if (shows_picture(size)) return out + picture(screen, size);
-    return out + characters(screen, redraw);
+    return out + characters(screen, size, redraw);
 }
 
-std::string TerminalFrame::characters(const ScreenModel& screen, bool redraw) {
+std::string TerminalFrame::characters(const ScreenModel& screen, const TerminalSize& size, bool redraw) {
     const ScreenCells cells = read_screen_cells(screen);
     const auto& palette = screen.palette();
     const bool any_graphics = std::any_of(cells.begin(), cells.end(), [](const ScreenCell& c) { return !c.is_text; });
@@ -62,16 +57,20 @@ std::string TerminalFrame::characters(const ScreenModel& screen, bool redraw) {
             now[i] = {blocks[i].character, blocks[i].foreground, blocks[i].background};
         }
     }
-    if (m_shown.size() != now.size()) redraw = true;
+    const TextCursor cursor = screen.text_cursor();
+    const int first_row = first_shown_row(size.rows, cursor.row);
+    if (m_shown.size() != now.size() || first_row != m_shown_first_row) redraw = true;
+    m_shown_first_row = first_row;
+    const int last_row = std::min(rows, first_row - 1 + size.rows);
 
     std::string out = "\x1b[?25l";
     int next_row = -1, next_column = -1;
     std::optional<std::pair<Rgb, Rgb>> colours;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first_row - 1; row < last_row; ++row) {
         for (int column = 0; column < columns; ++column) {
             const std::size_t i = static_cast<std::size_t>(row * columns + column);
             if (!redraw && now[i] == m_shown[i]) continue;
-            if (row != next_row || column != next_column) out += cursor_to(row + 1, column + 1);
+            if (row != next_row || column != next_column) out += cursor_to(row + 2 - first_row, column + 1);
             if (!colours || colours->first != now[i].foreground || colours->second != now[i].background) {
                 out += "\x1b[0;" + sgr_colour(m_abilities.colours, now[i].foreground, false) + ';' +
                        sgr_colour(m_abilities.colours, now[i].background, true) + 'm';
@@ -83,33 +82,19 @@ std::string TerminalFrame::characters(const ScreenModel& screen, bool redraw) {
         }
     }
     m_shown = std::move(now);
-    const TextCursor cursor = screen.text_cursor();
-    out += "\x1b[0m" + cursor_to(cursor.row, std::min(cursor.column, columns)) + "\x1b[?25h";
+    out += "\x1b[0m" + cursor_to(cursor.row + 1 - first_row, std::min(cursor.column, columns)) + "\x1b[?25h";
     return out;
 }
 
-std::string TerminalFrame::picture(const ScreenModel& screen, const TerminalSize& size) {
+std::string TerminalFrame::picture(const ScreenModel& screen, const PicturePlacement& placement) {
     m_shown.assign(1, ShownCell{});  // something is shown: the next update is not a first one
-    const int cell_width = size.width_px / size.columns;
-    const int cell_height = size.height_px / size.rows;
-    const PictureLayout layout = layout_picture(size.columns * cell_width, size.rows * cell_height);
-    const int picture_columns = std::max(1, layout.width_px / cell_width);
-    const int picture_rows = std::max(1, layout.height_px / cell_height);
-    const int width = picture_columns * cell_width;
-    // Sixels are drawn in bands of 6 pixel rows, and libchafa cuts a sixel
-    // picture down to whole bands, rescaling (and so blurring) whatever it is
-    // given to that height: the screen is scaled to that height here, so that
-    // it is copied as it is. The few rows left of the last cell stay blank.
-    const int whole_cells_height = picture_rows * cell_height;
-    const int height = m_abilities.pictures == PictureProtocol::Sixel && whole_cells_height >= sixel_band_px
-                           ? whole_cells_height / sixel_band_px * sixel_band_px
-                           : whole_cells_height;
-    const auto rgba = scaled_rgba(screen, width, height);
-    const int left = (size.columns - picture_columns) / 2 + 1;
-    const int top = (size.rows - picture_rows) / 2 + 1;
-    return "\x1b[?25l" + cursor_to(top, left) +
-           picture_sequence(rgba, width, height, picture_columns, picture_rows, cell_width, cell_height,
-                            m_abilities.pictures);
+    const std::string start = "\x1b[?25l" + cursor_to(placement.top_row, placement.left_column);
+    if (m_abilities.pictures == PictureProtocol::Sixel) {
+        return start + sixel_picture(screen, placement.width_px, placement.height_px);
+    }
+    const auto rgba = scaled_rgba(screen, placement.width_px, placement.height_px);
+    return start + picture_sequence(rgba, placement.width_px, placement.height_px, placement.columns, placement.rows,
+                                    placement.cell_width_px, placement.cell_height_px, m_abilities.pictures);
 }
 
 }  // namespace numerov

@@ -3,22 +3,16 @@
 // worked out from the screen model, the terminal's size and what it can
 // show. It keeps what it sent last, so that a frame of characters only
 // rewrites the cells that changed.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_pictures.h"
+#include "platform/terminal/terminal_sizing.h"
 #include "screen/screen_model.h"
 
 namespace numerov {
-
-struct TerminalSize {
-    int columns = 0;
-    int rows = 0;
-    int width_px = 0;   // 0 when the terminal does not say
-    int height_px = 0;
-    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
 
 struct TerminalAbilities {
     TerminalColourDepth colours = TerminalColourDepth::Sixteen;
@@ -27,10 +21,9 @@ struct TerminalAbilities {
     // when the terminal's size (TIOCGWINSZ) gives none; 0 without an answer.
     int reported_width_px = 0;
     int reported_height_px = 0;
+    // The largest picture the terminal takes, as it answered XTSMGRAPHICS.
+    PixelSize graphic_limit = default_graphic_limit;
 };
-
-// The message shown, centred, while the terminal is too small for the text.
-std::string too_small_message(const TerminalSize& size);
 
 class TerminalFrame {
 public:
@@ -41,11 +34,9 @@ public:
     // The next update redraws everything (after a resize, a suspend, ...).
     void forget() { m_shown.clear(); m_shown_size = {}; }
 
-    // Whether pictures are used at this size: a picture needs the terminal's
-    // pixel size.
-    bool shows_picture(const TerminalSize& size) const {
-        return m_abilities.pictures != PictureProtocol::None && size.width_px > 0 && size.height_px > 0;
-    }
+    // Where the picture goes at this size; none when characters are shown
+    // (no pictures, or pixels that give none: terminal_sizing.h).
+    std::optional<PicturePlacement> picture_placement(const TerminalSize& size) const;
 
 private:
     struct ShownCell {
@@ -55,12 +46,13 @@ private:
         friend bool operator==(const ShownCell&, const ShownCell&) = default;
     };
 
-    std::string characters(const ScreenModel& screen, bool redraw);
-    std::string picture(const ScreenModel& screen, const TerminalSize& size);
+    std::string characters(const ScreenModel& screen, const TerminalSize& size, bool redraw);
+    std::string picture(const ScreenModel& screen, const PicturePlacement& placement);
 
     TerminalAbilities m_abilities;
     std::vector<ShownCell> m_shown;  // empty: nothing shown yet
     TerminalSize m_shown_size;
+    int m_shown_first_row = 1;  // the screen row on the terminal's first row
 };
 
 }  // namespace numerov

@@ -120,7 +120,7 @@ void TerminalKeyDecoder::feed_sequence(std::uint8_t byte) {
         return;
     }
     if (is_final_byte(byte)) finish_sequence();
-    else if (byte < 0x20 || m_sequence.size() > 32) {
+    else if (byte < 0x20 || m_sequence.size() > 256) {
         // Not a sequence after all: drop it as a refused key.
         m_sequence.clear();
         emit(function_key(0));
@@ -145,7 +145,8 @@ void TerminalKeyDecoder::finish_sequence() {
     // window sizes (ESC [ 4 ; h ; w t), cursor position (ESC [ r ; c R with
     // parameters: an F3 with modifiers is ESC [ 1 ; m R too, told apart by
     // the console asking only while it waits for a reply).
-    if ((final_byte == 'c' && parameters.starts_with('?')) || final_byte == 't') {
+    // The graphics attributes (ESC [ ? Pi ; Ps ; ... S) answer XTSMGRAPHICS.
+    if (((final_byte == 'c' || final_byte == 'S') && parameters.starts_with('?')) || final_byte == 't') {
         m_replies.push_back(sequence);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/picture_layout.h"
@@ -135,6 +136,68 @@ std::vector<BlockCell> block_cells(const ScreenModel& screen) {
         }
     }
     return cells;
+}
+
+std::string sixel_picture(const ScreenModel& screen, int width_px, int height_px) {
+    constexpr int band_px = 6;
+    const auto& palette = screen.palette();
+    std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width_px) + ';' + std::to_string(height_px);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        auto percent = [](std::uint8_t value) { return std::to_string((value * 100 + 127) / 255); };
+        out += '#' + std::to_string(i) + ";2;" + percent(palette[i].red) + ';' + percent(palette[i].green) + ';' +
+               percent(palette[i].blue);
+    }
+    // The screen's colour of each picture pixel of one band, column by column.
+    std::vector<unsigned char> band(static_cast<std::size_t>(width_px) * band_px);
+    std::vector<int> source_x(static_cast<std::size_t>(width_px));
+    for (int x = 0; x < width_px; ++x) source_x[static_cast<std::size_t>(x)] = source_pixel(x, width_px, ScreenModel::width_px);
+    for (int top = 0; top < height_px; top += band_px) {
+        const int band_rows = std::min(band_px, height_px - top);
+        bool used[16] = {};
+        for (int r = 0; r < band_rows; ++r) {
+            const int source_y = source_pixel(top + r, height_px, ScreenModel::height_px);
+            for (int x = 0; x < width_px; ++x) {
+                const int colour = screen.pixel(source_x[static_cast<std::size_t>(x)], source_y) & 15;
+                band[static_cast<std::size_t>(x * band_px + r)] = static_cast<unsigned char>(colour);
+                used[colour] = true;
+            }
+        }
+        if (top > 0) out += '-';
+        bool first_colour = true;
+        for (int colour = 0; colour < 16; ++colour) {
+            if (!used[colour]) continue;
+            if (!first_colour) out += '$';
+            first_colour = false;
+            out += '#' + std::to_string(colour);
+            // Runs of the same sixel: "!n" and the sixel where it saves bytes.
+            auto put_run = [&out](char sixel, int count) {
+                if (count > 3) {
+                    out += '!' + std::to_string(count) + sixel;
+                } else {
+                    out.append(static_cast<std::size_t>(count), sixel);
+                }
+            };
+            char run_sixel = 0;
+            int run = 0;
+            for (int x = 0; x < width_px; ++x) {
+                int bits = 0;
+                for (int r = 0; r < band_rows; ++r) {
+                    if (band[static_cast<std::size_t>(x * band_px + r)] == colour) bits |= 1 << r;
+                }
+                const char sixel = static_cast<char>('?' + bits);
+                if (sixel == run_sixel) {
+                    ++run;
+                    continue;
+                }
+                if (run > 0) put_run(run_sixel, run);
+                run_sixel = sixel;
+                run = 1;
+            }
+            // Trailing blanks need not be sent.
+            if (run > 0 && run_sixel != '?') put_run(run_sixel, run);
+        }
+    }
+    return out + "\x1b\\";
 }
 
 std::string picture_sequence(const std::vector<unsigned char>& rgba, int width_px, int height_px, int columns,

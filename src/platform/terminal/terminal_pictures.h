@@ -28,6 +28,15 @@ std::vector<BlockCell> block_cells(const ScreenModel& screen);
 // rule, as RGBA bytes.
 std::vector<unsigned char> scaled_rgba(const ScreenModel& screen, int width_px, int height_px);
 
+// The screen, scaled to `width_px` x `height_px` by the window's sampling
+// rule, as one sixel picture drawn from the cursor's cell: the screen's 16
+// colours as colour registers 0-15 (so that a VT340's 16 registers hold
+// them, each exact to the percent sixels give), the picture in bands of 6
+// pixel rows, each colour of a band one run-length coded row of sixels; no
+// graphics new line after the last band, which would move the picture's
+// bottom down to the next band.
+std::string sixel_picture(const ScreenModel& screen, int width_px, int height_px);
+
 // The escape sequence that shows an RGBA picture of width_px x height_px over
 // `columns` x `rows` cells of `cell_width_px` x `cell_height_px`, drawn from
 // the cursor's cell.

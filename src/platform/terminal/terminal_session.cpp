@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -185,6 +186,19 @@ void install(int signal_number, void (*handler)(int), int flags) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// A count of cells from the environment variable, `otherwise` where it is
+// unset or not a number from 1 to 9999.
+int size_from_environment(const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return otherwise;
+    int value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9' || value > 999) return otherwise;
+        value = value * 10 + (*c - '0');
+    }
+    return value > 0 ? value : otherwise;
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, std::string& why_not) {
@@ -263,7 +277,12 @@ void TerminalSession::write(std::string_view bytes) {
 
 TerminalSize TerminalSession::size() const {
     winsize ws{};
-    if (ioctl(m_out_fd, TIOCGWINSZ, &ws) != 0) return {80, 25, 0, 0};
+    if (ioctl(m_out_fd, TIOCGWINSZ, &ws) != 0) ws = {};
+    // A terminal that does not know its size (a serial line says 0 x 0): the
+    // shell's LINES and COLUMNS, or the size of the screen.
+    if (ws.ws_col == 0 || ws.ws_row == 0) {
+        return {size_from_environment("COLUMNS", 80), size_from_environment("LINES", 25), 0, 0};
+    }
     return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
 }
 

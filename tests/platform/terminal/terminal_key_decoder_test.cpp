@@ -120,14 +120,18 @@ TEST(TerminalKeyDecoder, RepliesToQueriesAreNotKeys) {
     TerminalKeyDecoder decoder;
     const std::string bytes =
         "\x1b[?62;4;22c"            // primary device attributes, with sixel (4)
+        "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"  // plain xterm's, 35 bytes
         "\x1b[4;600;800t"           // window size in pixels
+        "\x1b[?2;0;1000;1000S"      // the largest graphic (XTSMGRAPHICS), not F4
         "\x1b_Gi=31;OK\x1b\\"       // kitty graphics answer
         "\x1b]11;rgb:0000/0000/0000\x07"  // an OSC answer ended by BEL
         "a";
     for (const char c : bytes) decoder.feed(static_cast<std::uint8_t>(c));
     EXPECT_EQ(keys_of(decoder), std::vector<Key>{character('a')});
     EXPECT_EQ(decoder.next_reply(), "\x1b[?62;4;22c");
+    EXPECT_EQ(decoder.next_reply(), "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");
     EXPECT_EQ(decoder.next_reply(), "\x1b[4;600;800t");
+    EXPECT_EQ(decoder.next_reply(), "\x1b[?2;0;1000;1000S");
     EXPECT_EQ(decoder.next_reply(), "\x1b_Gi=31;OK\x1b\\");
     EXPECT_EQ(decoder.next_reply(), "\x1b]11;rgb:0000/0000/0000\x07");
     EXPECT_EQ(decoder.next_reply(), std::nullopt);

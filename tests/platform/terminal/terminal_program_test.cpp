@@ -215,11 +215,18 @@ protected:
         for (const Step& step : steps) {
             const ScreenModel* screen = expected.console.captured(step.name);
             ASSERT_NE(screen, nullptr) << step.name;
-            const bool same = terminal.wait_for([&] { return differences(terminal, *screen, colours).empty(); }, generous);
-            ASSERT_TRUE(same) << "at " << step.name << ":\n" << differences(terminal, *screen, colours)
-                              << terminal.error_output();
-            EXPECT_TRUE(terminal.alternate_screen());
             const TextCursor mark = screen->text_cursor();
+            // A frame may arrive in pieces: its cells before the cursor it
+            // shows at its end.
+            const bool same = terminal.wait_for(
+                [&] {
+                    return differences(terminal, *screen, colours).empty() && terminal.cursor_visible() &&
+                           terminal.cursor().row + 1 == mark.row;
+                },
+                generous);
+            ASSERT_TRUE(same || differences(terminal, *screen, colours).empty())
+                << "at " << step.name << ":\n" << differences(terminal, *screen, colours) << terminal.error_output();
+            EXPECT_TRUE(terminal.alternate_screen());
             EXPECT_TRUE(terminal.cursor_visible()) << step.name;
             EXPECT_EQ(terminal.cursor().row + 1, mark.row) << step.name;
             EXPECT_EQ(terminal.cursor().col + 1, std::min(mark.column, ScreenModel::text_columns)) << step.name;
@@ -407,7 +414,7 @@ TEST_F(TerminalProgramTest, TooSmallSaysSoAndResizeRedraws) {
     launch.rows = 20;
     VtermProgram terminal(m_folder, launch);
     ASSERT_TRUE(terminal.started());
-    ASSERT_TRUE(terminal.wait_for_text("80 x 25", generous)) << terminal.error_output();
+    ASSERT_TRUE(terminal.wait_for_text("80 x 24", generous)) << terminal.error_output();
     int message_rows = 0, message_row = 0;
     for (int row = 1; row <= terminal.rows(); ++row) {
         if (terminal.row_text(row).find_first_not_of(' ') != std::string::npos) {
@@ -424,10 +431,126 @@ TEST_F(TerminalProgramTest, TooSmallSaysSoAndResizeRedraws) {
 
     terminal.resize(100, 30);
     ASSERT_TRUE(terminal.wait_for_text("numero de puntos para el calculo [400] ? ", generous));
-    EXPECT_FALSE(terminal.shows("80 x 25"));
+    EXPECT_FALSE(terminal.shows("80 x 24"));
     terminal.type("\x03");
     ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous));
     EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
+}
+
+// Pixel sizes that make no sense, from the terminal's size or its answer to
+// CSI 14 t, in a terminal that says it draws sixels: the program shows
+// characters, and ends as asked.
+TEST_F(TerminalProgramTest, PixelSizesThatMakeNoSenseGiveCharacters) {
+    struct Case {
+        const char* name;
+        int width_px, height_px;  // TIOCGWINSZ
+        std::string replies;
+    };
+    const std::string sixels = "\x1b[?62;4c";
+    const Case cases[] = {
+        {"TIOCGWINSZ 99 x 39", 99, 39, sixels},
+        {"TIOCGWINSZ 1 x 1", 1, 1, sixels},
+        {"TIOCGWINSZ 65535 x 65535", 65535, 65535, sixels},
+        {"CSI 14 t 10 x 10", 0, 0, "\x1b[4;10;10t" + sixels},
+        {"CSI 14 t 100000 x 100000", 0, 0, "\x1b[4;100000;100000t" + sixels},
+        {"CSI 14 t 0 x 0", 0, 0, "\x1b[4;0;0t" + sixels},
+        {"no pixels at all", 0, 0, sixels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VtermLaunch launch;
+        launch.columns = 100;
+        launch.rows = 40;
+        launch.width_px = c.width_px;
+        launch.height_px = c.height_px;
+        launch.replies = c.replies;
+        VtermProgram terminal(m_folder, launch);
+        start(terminal);
+        if (HasFatalFailure()) return;
+        // A resize takes the size again and draws again.
+        terminal.resize(100, 40);
+        terminal.type("\x03");
+        ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous)) << terminal.error_output();
+        EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted) << terminal.error_output();
+        expect_put_back(terminal);
+    }
+}
+
+// A terminal that does not know its size (0 x 0) is taken as 80 x 25.
+TEST_F(TerminalProgramTest, AnUnknownSizeIsTheScreensSize) {
+    VtermLaunch launch;
+    launch.size_unknown = true;
+    VtermProgram terminal(m_folder, launch);
+    start(terminal);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(terminal.shows("Solucion"));
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous));
+    EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
+}
+
+// TERM=dumb: the text stream on the terminal, never the alternate screen.
+TEST_F(TerminalProgramTest, ADumbTerminalGetsTheStream) {
+    VtermLaunch launch;
+    launch.arguments = {};
+    launch.environment = {{"TERM", "dumb"}, {"COLORTERM", ""}};
+    VtermProgram terminal(m_folder, launch);
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.wait_for_text("numero de puntos para el calculo [400] ?", generous)) << terminal.error_output();
+    EXPECT_FALSE(terminal.alternate_screen());
+    EXPECT_NE(terminal.output().find("numero de puntos"), std::string::npos);
+    EXPECT_EQ(terminal.output().find("\x1b[?1049h"), std::string::npos);
+}
+
+// 80 x 24: the 24 rows that hold the cursor, the question row always in view.
+// FIXME: the typical session never puts the cursor on row 25, so the view
+// from row 2 is checked only by the sizing rules' own tests.
+TEST_F(TerminalProgramTest, TwentyFourRowsShowTheRowsWithTheCursor) {
+    VtermLaunch launch;
+    launch.rows = 24;
+    std::vector<Step> steps = typical_steps();
+    InProcessRun expected;
+    for (const Step& step : steps) {
+        expected.console.capture(step.name);
+        queue_keys(expected.console, step.typed);
+    }
+    ASSERT_EQ(run_program(expected.screen, expected.console, expected.clock, expected.files), exit_status::normal);
+    VtermProgram terminal(m_folder, launch);
+    ASSERT_TRUE(terminal.started());
+    for (const Step& step : steps) {
+        const ScreenModel* screen = expected.console.captured(step.name);
+        ASSERT_NE(screen, nullptr);
+        const int cursor_row = screen->text_cursor().row;
+        const int first = cursor_row == 25 ? 2 : 1;
+        // Each text cell its character; graphics and the cursor's block
+        // (which blinks) are checked elsewhere.
+        auto same = [&] {
+            for (int row = first; row < first + 24; ++row) {
+                std::string text = testing::text_row(*screen, row);
+                text.resize(ScreenModel::text_columns, ' ');
+                for (int column = 1; column <= ScreenModel::text_columns; ++column) {
+                    const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
+                    if (code == 0 || code == 219) continue;
+                    const VTermScreenCell cell = terminal.cell(row - first + 1, column);
+                    const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+                    if (shown != unicode_of_cp437(code)) return false;
+                }
+            }
+            return terminal.cursor().row + first == cursor_row;
+        };
+        const bool shown = terminal.wait_for(same, generous);
+        std::string report;
+        for (int row = 1; row <= 24; ++row) report += terminal.row_text(row) + "\n";
+        for (int row = 1; row <= 25; ++row) report += "| " + testing::text_row(*screen, row) + "\n";
+        ASSERT_TRUE(shown) << "at " << step.name << ", cursor row " << cursor_row << ", shown on "
+                           << terminal.cursor().row + 1 << ":\n" << report;
+        type_keys(terminal, step.typed);
+        for (int attempt = 0; step.typed_again && attempt < 20; ++attempt) {
+            if (terminal.wait_for([&] { return !same(); }, 1s)) break;
+            type_keys(terminal, step.typed);
+        }
+    }
+    EXPECT_EQ(terminal.wait_exit(generous), exit_status::normal) << terminal.error_output();
 }
 
 // F12 saves the screen as a PNG in the current folder, as in the window.

@@ -101,9 +101,12 @@ VtermProgram::VtermProgram(const std::filesystem::path& folder, const VtermLaunc
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) return;
     const std::string terminal_name = ptsname(m_master);
     winsize size{};
-    size.ws_col = static_cast<unsigned short>(m_columns);
-    size.ws_row = static_cast<unsigned short>(m_rows);
+    size.ws_col = static_cast<unsigned short>(launch.size_unknown ? 0 : m_columns);
+    size.ws_row = static_cast<unsigned short>(launch.size_unknown ? 0 : m_rows);
+    size.ws_xpixel = static_cast<unsigned short>(launch.width_px);
+    size.ws_ypixel = static_cast<unsigned short>(launch.height_px);
     ioctl(m_master, TIOCSWINSZ, &size);
+    m_replies = launch.replies;
     m_slave = open(terminal_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     // Modes a little off the defaults, so that putting back "the defaults"
     // would not pass for putting back what was there.
@@ -175,6 +178,12 @@ void VtermProgram::pump(int wait_ms) {
         const ssize_t count = read(m_master, buffer, sizeof buffer);
         if (count <= 0) break;
         m_output.append(buffer, static_cast<std::size_t>(count));
+        if (!m_replies.empty() && m_output.find("\x1b[c") != std::string::npos) {
+            // Written here, not typed: typing reads output, which would reach
+            // the emulator ahead of this piece.
+            on_output(m_replies.data(), m_replies.size(), this);
+            m_replies.clear();
+        }
         vterm_input_write(m_vterm, buffer, static_cast<std::size_t>(count));
     }
     for (;;) {

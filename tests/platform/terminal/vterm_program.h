@@ -30,6 +30,15 @@ struct VtermLaunch {
                                                                      {"COLORTERM", "truecolor"}};
     int columns = 80;
     int rows = 25;
+    // The pixel size the pseudo-terminal gives (TIOCGWINSZ); 0: none.
+    int width_px = 0;
+    int height_px = 0;
+    // The pseudo-terminal says 0 x 0 cells, as a serial line does (the
+    // emulator keeps its columns and rows).
+    bool size_unknown = false;
+    // Answered ahead of libvterm's own answer when the program first asks
+    // for the device attributes: replies of another terminal.
+    std::string replies;
     // What the shell had on the main screen before the program started.
     std::string shown_before = "user@host:~$ numerov --terminal\r\n";
     // The largest file the program may write (ulimit -f), in bytes; none: no limit.
@@ -115,6 +124,7 @@ private:
     int m_bells = 0;
     std::string m_output;
     std::string m_error_output;
+    std::string m_replies;  // still to answer
 };
 
 // Whether two sets of terminal modes are the same in every field a program

@@ -1,8 +1,13 @@
-// The program's pictures in a real xterm drawing sixels (VT340 mode) under
-// Xvfb: the typical session answered with real key presses, and at every
-// wait the xterm window read back from the X server and compared, pixel by
-// pixel, with the screen of the same answers run in this process, scaled by
-// the terminal's pixel size.
+// The program in a real xterm under Xvfb, with xterm's own resources: the
+// typical session answered with real key presses at each of the shapes
+// people start terminals in. As a VT340 (sixels), at every wait the window
+// is read back from the X server and compared, pixel by pixel, with the
+// screen of the same answers run in this process, scaled to where the
+// picture goes, and the rest of the window, the top row included, must be
+// the terminal's background: a picture that made the terminal scroll would
+// show there. As a plain xterm (characters), at every wait the text xterm
+// holds (its screen dump) is compared with the screen's text, so that no
+// reply of the terminal is typed into an answer and no row is lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -20,6 +25,8 @@
 #include <vector>
 
 #include "dialogue/program.h"
+#include "support/screen_text.h"
+#include "text/cp437.h"
 #include "platform/window/x_display.h"
 #include "screen/screen_model.h"
 #include "support/fixed_clock.h"
@@ -35,12 +42,8 @@ using testing::Capture;
 
 constexpr auto generous = 30s;
 
-// The xterm: 120 x 45 cells of the 6 x 13 bitmap font, an inner border of
-// 2 pixels, white on black.
-constexpr int terminal_columns = 120;
-constexpr int terminal_rows = 45;
+// xterm's internal border, by default.
 constexpr int inner_border_px = 2;
-constexpr std::uint32_t terminal_background = 0x000000;
 
 // One step of the session: where the program waits, and what is typed there
 // ('\r' is Enter).
@@ -68,28 +71,10 @@ std::string key_name(char c) {
     }
 }
 
-// Where the picture lands in the window, worked out from the terminal's
-// cells: the largest 4:3 rectangle in the text area, cut down to whole
-// cells, centred by whole cells (the odd cell going right or down); a sixel
-// picture's height then cut down to whole bands of 6 pixel rows.
+// Where the picture lands in the window, in window pixels.
 struct Placement {
     int left = 0, top = 0, width = 0, height = 0;
 };
-
-Placement placement_of(int cell_width, int cell_height) {
-    const int area_width = terminal_columns * cell_width;
-    const int area_height = terminal_rows * cell_height;
-    int width = area_width, height = area_height;
-    if (3 * area_width <= 4 * area_height) {
-        height = 3 * area_width / 4;
-    } else {
-        width = 4 * area_height / 3;
-    }
-    const int columns = width / cell_width, rows = height / cell_height;
-    return {inner_border_px + (terminal_columns - columns) / 2 * cell_width,
-            inner_border_px + (terminal_rows - rows) / 2 * cell_height, columns * cell_width,
-            rows * cell_height / 6 * 6};
-}
 
 // The screen pixel under the centre of picture pixel d of `size`: the
 // nearest-neighbour rule floor((d + 1/2) * source / size).
@@ -131,6 +116,8 @@ std::string hex(std::uint32_t colour) {
 // it the terminal's background.
 std::string differences(const Capture& window, const Placement& picture, const ScreenModel& expected) {
     std::ostringstream report;
+    // The border is the terminal's background.
+    const std::uint32_t terminal_background = window.at(0, 0);
     long count = 0;
     for (int y = 0; y < window.height; ++y) {
         for (int x = 0; x < window.width; ++x) {
@@ -187,9 +174,17 @@ struct InProcessRun {
     }
 };
 
-// How the program is started inside the xterm.
+// How the program is started inside the xterm, and what it must show.
 struct Launch {
     std::string name;
+    bool vt340 = true;  // xterm -ti vt340 (sixels); otherwise plain xterm (characters)
+    int columns = 80;
+    int rows = 24;
+    std::string font;  // empty: xterm's own (6 x 13)
+    int cell_width = 6;
+    int cell_height = 13;
+    // Where the picture goes, in window pixels, worked by hand.
+    Placement picture;
     // Extra xterm resources.
     std::vector<std::string> resources;
     // A command that runs the program on a terminal of its own (empty: the
@@ -199,6 +194,87 @@ struct Launch {
 
 // The launch's name in the test's description.
 void PrintTo(const Launch& launch, std::ostream* out) { *out << launch.name; }
+
+// A screen dump's text (xterm's dump-html): the rows of its <pre>, tags
+// dropped and entities decoded.
+std::vector<std::string> rows_of_dump(const std::string& xhtml) {
+    std::vector<std::string> rows;
+    const std::size_t start = xhtml.find("<pre>");
+    const std::size_t end = xhtml.find("</pre>");
+    if (start == std::string::npos || end == std::string::npos) return rows;
+    std::string row;
+    for (std::size_t i = start + 5; i < end; ++i) {
+        if (xhtml[i] == '<') {
+            i = xhtml.find('>', i);
+            continue;
+        }
+        if (xhtml[i] == '&') {
+            const std::size_t semicolon = xhtml.find(';', i);
+            const std::string entity = xhtml.substr(i + 1, semicolon - i - 1);
+            if (entity == "lt") row += '<';
+            else if (entity == "gt") row += '>';
+            else if (entity == "amp") row += '&';
+            else if (entity == "quot") row += '"';
+            else if (entity == "apos") row += '\'';
+            else if (entity.starts_with("#")) {
+                std::string utf8;
+                append_utf8(utf8, static_cast<char32_t>(std::stoul(entity.substr(1))));
+                row += utf8;
+            }
+            i = semicolon;
+            continue;
+        }
+        if (xhtml[i] == '\n') {
+            // xterm dumps a blank cell as a no-break space.
+            for (std::size_t at = row.find("\xC2\xA0"); at != std::string::npos; at = row.find("\xC2\xA0", at)) {
+                row.replace(at, 2, " ");
+            }
+            rows.push_back(row);
+            row.clear();
+            continue;
+        }
+        row += xhtml[i];
+    }
+    if (!row.empty()) rows.push_back(row);
+    return rows;
+}
+
+// UTF-8 to code points.
+std::u32string decoded(const std::string& utf8) {
+    std::u32string out;
+    Utf8Decoder decoder;
+    for (const char c : utf8) {
+        if (decoder.feed(static_cast<std::uint8_t>(c)) == Utf8Decoder::Step::Character) out += decoder.character();
+    }
+    return out;
+}
+
+// What xterm's text shows differently from `expected` (empty: nothing), on
+// a terminal of `rows` rows: the screen rows from first_row on, each text
+// cell its character, each cell of graphics a blank, block or braille one.
+std::string text_differences(const std::vector<std::string>& shown_rows, const ScreenModel& expected, int rows) {
+    const int first_row = rows >= ScreenModel::text_rows || expected.text_cursor().row <= rows ? 1 : 2;
+    std::ostringstream report;
+    int count = 0;
+    for (int row = first_row; row <= std::min(ScreenModel::text_rows, first_row + rows - 1); ++row) {
+        const std::size_t at = static_cast<std::size_t>(row - first_row);
+        std::u32string shown = at < shown_rows.size() ? decoded(shown_rows[at]) : std::u32string();
+        shown.resize(ScreenModel::text_columns, U' ');
+        std::string text = testing::text_row(expected, row);
+        text.resize(ScreenModel::text_columns, ' ');
+        for (int column = 1; column <= ScreenModel::text_columns; ++column) {
+            const char32_t got = shown[static_cast<std::size_t>(column - 1)];
+            const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
+            const bool ok = code != 0 ? got == unicode_of_cp437(code)
+                                      : got == U' ' || (got >= 0x2580 && got <= 0x259F) || (got >= 0x2800 && got <= 0x28FF);
+            if (!ok && ++count <= 8) report << "row " << row << " column " << column << "\n";
+        }
+    }
+    if (count == 0) return {};
+    report << count << " cells differ; xterm shows:\n";
+    for (const std::string& row : shown_rows) report << row << "\n";
+    return report.str();
+}
 
 class XtermSixelTest : public ::testing::TestWithParam<Launch> {
 protected:
@@ -226,15 +302,17 @@ protected:
     // Starts xterm with the program in it and waits for its window; the
     // window then has the keyboard.
     void start() {
+        const Launch& launch = GetParam();
         const std::string title = "numerov-xterm-" + std::to_string(getpid());
-        std::vector<std::string> argv = {"xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340", "-xrm",
-                                         "XTerm*numColorRegisters: 256",
-                                         // Pictures drawn at the cursor, not at the top left.
-                                         "-xrm", "XTerm*sixelScrolling: true", "-fn", "6x13", "-b",
-                                         std::to_string(inner_border_px), "-geometry",
-                                         std::to_string(terminal_columns) + "x" + std::to_string(terminal_rows),
-                                         "-bg", "black", "-fg", "white", "-title", title};
-        for (const std::string& resource : GetParam().resources) {
+        // xterm in its own folder (where its screen dumps go), in a UTF-8
+        // locale as a user's is; F9 dumps the screen's text.
+        std::vector<std::string> argv = {"sh", "-c", "cd \"$0\" && exec env LC_ALL=C.UTF-8 \"$@\"", m_folder.string(),
+                                         "xterm", "-xrm", "XTerm*VT100.translations: #override <Key>F9: dump-html()",
+                                         "-geometry", std::to_string(launch.columns) + "x" + std::to_string(launch.rows),
+                                         "-title", title};
+        if (launch.vt340) argv.insert(argv.end(), {"-ti", "vt340"});
+        if (!launch.font.empty()) argv.insert(argv.end(), {"-fn", launch.font});
+        for (const std::string& resource : launch.resources) {
             argv.push_back("-xrm");
             argv.push_back(resource);
         }
@@ -243,7 +321,7 @@ protected:
         argv.insert(argv.end(), {"-e", "sh", "-c",
                                  "cd \"$1\" && shift && env -u DISPLAY \"$@\" --terminal 2>errors; echo $? >status",
                                  "sh", m_folder.string()});
-        argv.insert(argv.end(), GetParam().wrapper.begin(), GetParam().wrapper.end());
+        argv.insert(argv.end(), launch.wrapper.begin(), launch.wrapper.end());
         argv.push_back(NUMEROV_BINARY);
         m_xterm = testing::start_process(argv);
         ASSERT_GT(m_xterm, 0) << "xterm could not be started: is the xterm package installed?";
@@ -260,6 +338,38 @@ protected:
             if (status != 0) std::this_thread::sleep_for(50ms);
         }
         ASSERT_EQ(status, 0) << "the xterm window took no focus";
+    }
+
+    // The text xterm holds now, row by row, from its screen dump.
+    std::vector<std::string> dump_text() {
+        xdotool({"key", "F9"});
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& entry : fs::directory_iterator(m_folder)) {
+                if (entry.path().extension() != ".xhtml") continue;
+                std::ifstream in(entry.path());
+                std::ostringstream text;
+                text << in.rdbuf();
+                const std::string xhtml = text.str();
+                if (xhtml.find("</html>") == std::string::npos) continue;  // still being written
+                fs::remove(entry.path());
+                return rows_of_dump(xhtml);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return {};
+    }
+
+    // Dumps the text until it shows `expected`; the differences last seen.
+    std::string wait_for_text(const ScreenModel& expected) {
+        std::string report;
+        const auto deadline = std::chrono::steady_clock::now() + generous;
+        do {
+            report = text_differences(dump_text(), expected, GetParam().rows);
+            if (report.empty()) return report;
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return report;
     }
 
     void xdotool(std::vector<std::string> arguments) {
@@ -321,7 +431,8 @@ protected:
 
 testing::XServer* XtermSixelTest::s_server = nullptr;
 
-TEST_P(XtermSixelTest, TypicalSessionShowsEachScreenAsOnePicture) {
+TEST_P(XtermSixelTest, TypicalSessionShowsEveryScreenWhole) {
+    const Launch& launch = GetParam();
     const InProcessRun expected(typical_steps);
     ASSERT_EQ(expected.status, exit_status::normal);
 
@@ -331,27 +442,14 @@ TEST_P(XtermSixelTest, TypicalSessionShowsEachScreenAsOnePicture) {
     std::string error;
     ASSERT_TRUE(capture(window, error)) << error;
     // The cell size from the window's inside: the text area and its border.
-    const int cell_width = (window.width - 2 * inner_border_px) / terminal_columns;
-    const int cell_height = (window.height - 2 * inner_border_px) / terminal_rows;
-    ASSERT_EQ(window.width, terminal_columns * cell_width + 2 * inner_border_px);
-    ASSERT_EQ(window.height, terminal_rows * cell_height + 2 * inner_border_px);
-    ASSERT_EQ(cell_width, 6);
-    ASSERT_EQ(cell_height, 13);
-    // Worked by hand: the text area is 720 x 585; 4:3 in it is 720 x 540,
-    // 41 rows of 13 pixels, 533 high, two rows above it, two below; 88
-    // bands of sixels, 528 high. Larger than the screen both ways: every
-    // screen pixel is shown.
-    const Placement picture = placement_of(cell_width, cell_height);
-    ASSERT_EQ(picture.left, 2);
-    ASSERT_EQ(picture.top, 2 + 2 * 13);
-    ASSERT_EQ(picture.width, 720);
-    ASSERT_EQ(picture.height, 528);
+    ASSERT_EQ(window.width, launch.columns * launch.cell_width + 2 * inner_border_px);
+    ASSERT_EQ(window.height, launch.rows * launch.cell_height + 2 * inner_border_px);
 
     for (const Step& step : typical_steps) {
         const ScreenModel* screen = expected.console.captured(step.name);
         ASSERT_NE(screen, nullptr) << step.name;
-        const std::string report = wait_for(*screen, picture, window);
-        if (!report.empty()) write_ppm(window, m_folder / (step.name + ".ppm"));
+        const std::string report = launch.vt340 ? wait_for(*screen, launch.picture, window) : wait_for_text(*screen);
+        if (!report.empty() && launch.vt340) write_ppm(window, m_folder / (step.name + ".ppm"));
         ASSERT_EQ(report, "") << "at " << step.name << ", the window (saved in " << m_folder.string() << "):\n"
                               << report << "the program wrote: " << program_errors();
         type(step.typed);
@@ -359,7 +457,8 @@ TEST_P(XtermSixelTest, TypicalSessionShowsEachScreenAsOnePicture) {
             const auto until = std::chrono::steady_clock::now() + 1s;
             bool changed = false;
             while (!changed && std::chrono::steady_clock::now() < until) {
-                changed = capture(window, error) && !differences(window, picture, *screen).empty();
+                changed = launch.vt340 ? capture(window, error) && !differences(window, launch.picture, *screen).empty()
+                                       : !text_differences(dump_text(), *screen, launch.rows).empty();
             }
             if (changed) break;
             type(step.typed);
@@ -371,14 +470,37 @@ TEST_P(XtermSixelTest, TypicalSessionShowsEachScreenAsOnePicture) {
     EXPECT_TRUE(fs::exists(m_folder / "onda.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Launches, XtermSixelTest,
-                         ::testing::Values(Launch{"OwnTerminal", {}, {}},
-                                           // The pixel size from the answer to CSI 14 t, which
-                                           // xterm gives once window operations are allowed.
-                                           Launch{"AskedPixelSize",
-                                                  {"XTerm*allowWindowOps: true"},
-                                                  {PTY_WITHOUT_PIXEL_SIZE}}),
-                         [](const auto& info) { return info.param.name; });
+// Where the picture goes, worked by hand from the sizing rule: the largest
+// 4:3 rectangle in the text area less its last row and within 1000 x 1000
+// (xterm's maxGraphicSize), cut to whole cells, centred by whole cells (the
+// odd cell right or down), its height cut to whole bands of 6 rows; in the
+// window, after the border of 2.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, XtermSixelTest,
+    ::testing::Values(
+        // 480 x 299: 398 x 299, 66 cells (396) from column 8, 23 rows from row 1, 49 bands (294).
+        Launch{"Vt340_80x24", true, 80, 24, "", 6, 13, {2 + 7 * 6, 2, 396, 294}, {}, {}},
+        // 480 x 312: 416 x 312, 69 cells (414) from column 6, 24 rows from row 1, 52 bands (312).
+        Launch{"Vt340_80x25", true, 80, 25, "", 6, 13, {2 + 5 * 6, 2, 414, 312}, {}, {}},
+        // 600 x 507: 600 x 450, 100 cells, 34 rows (442) from row 4, 73 bands (438).
+        Launch{"Vt340_100x40", true, 100, 40, "", 6, 13, {2, 2 + 3 * 13, 600, 438}, {}, {}},
+        // 792 x 572: 762 x 572, 127 cells from column 3, 44 rows from row 1, 95 bands (570).
+        Launch{"Vt340_132x45", true, 132, 45, "", 6, 13, {2 + 2 * 6, 2, 762, 570}, {}, {}},
+        // 960 x 572: the same picture from column 17.
+        Launch{"Vt340_160x45", true, 160, 45, "", 6, 13, {2 + 16 * 6, 2, 762, 570}, {}, {}},
+        // 1200 x 1000 in cells of 10 x 20; 1000 x 980 within the limit:
+        // 1000 x 750, 100 cells from column 11, 37 rows (740) from row 7, 123 bands (738).
+        Launch{"Vt340_120x50_1200px", true, 120, 50, "10x20", 10, 20, {2 + 10 * 10, 2 + 6 * 20, 1000, 738}, {}, {}},
+        // The same with a limit of 640 x 480: 64 cells from column 29, 24 rows from row 14, 80 bands.
+        Launch{"Vt340_120x50_Limit640x480", true, 120, 50, "10x20", 10, 20, {2 + 28 * 10, 2 + 13 * 20, 640, 480},
+               {"XTerm*maxGraphicSize: 640x480"}, {}},
+        // The pixel size from the answer to CSI 14 t, which xterm gives once
+        // window operations are allowed, through a terminal that gives none.
+        Launch{"Vt340_132x45_AskedPixelSize", true, 132, 45, "", 6, 13, {2 + 2 * 6, 2, 762, 570},
+               {"XTerm*allowWindowOps: true"}, {PTY_WITHOUT_PIXEL_SIZE}},
+        Launch{"Plain_80x24", false, 80, 24, "", 6, 13, {}, {}, {}},
+        Launch{"Plain_132x45", false, 132, 45, "", 6, 13, {}, {}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace numerov
