@@ -48,7 +48,14 @@ void WindowSessionTest::start() {
         if (!m_window) std::this_thread::sleep_for(50ms);
     }
     ASSERT_NE(m_window, 0U) << "no window titled numerov; the program wrote: " << m_program->error_output();
-    run_xdotool({"windowfocus", "--sync", std::to_string(m_window)});
+    // The window has its title before it is viewable (a window manager maps
+    // its frame first), and X refuses the focus to a window not yet shown.
+    int status = 0;
+    do {
+        run_for_output({"xdotool", "windowfocus", "--sync", std::to_string(m_window)}, &status);
+        if (status != 0) std::this_thread::sleep_for(50ms);
+    } while (status != 0 && std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(status, 0) << "xdotool could not focus the window: is the xdotool package installed?";
 }
 
 void WindowSessionTest::run_xdotool(const std::vector<std::string>& arguments) {
