@@ -33,10 +33,7 @@ void ScreensRecorder::plot_finished(const FinishedPlot& plot) {
     const std::string path = m_folder + "/" + plot_picture_name(++m_sequence, plot);
     std::string error;
     std::string failed_path;
-    if (save_screen_pictures(m_screen, path, &error, &failed_path)) {
-        ++m_written;
-        return;
-    }
+    if (save_screen_pictures(m_screen, path, &error, &failed_path)) return;
     ++m_failures;
     std::fprintf(stderr, "numerov: cannot save the picture %s: %s\n", failed_path.c_str(), error.c_str());
 }

@@ -27,7 +27,6 @@ public:
     // A picture that cannot be written is reported in one line on standard
     // error and the run goes on; this tells whether that happened.
     bool failed() const { return m_failures > 0; }
-    int pictures_written() const { return m_written; }
 
     void plot_finished(const FinishedPlot& plot) override;
 
@@ -36,7 +35,6 @@ private:
     const ScreenModel& m_screen;
     std::string m_folder;
     int m_sequence = 0;
-    int m_written = 0;
     int m_failures = 0;
 };
 
