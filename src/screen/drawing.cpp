@@ -64,32 +64,29 @@ int Drawing::circle_pixel_radius(Stored radius) const {
 }
 
 void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour, std::vector<PixelPoint>* mapped) {
-    if (mapped) mapped->clear();
+    std::vector<PixelPoint> own;
+    std::vector<PixelPoint>& ends = mapped ? *mapped : own;
+    ends.clear();
     if (points.empty()) return;
     require_graphics();
-    const std::uint8_t ink = ScreenModel::pixel_colour(colour);
-    const PixelSpan pixels = m_screen.pixels_to_draw();
-    // A local mapping: the pixel stores could otherwise be taken to change
-    // the window.
+    // The pixels up to the first point that cannot be mapped, then the lines.
     const WindowMapping map(m_state.window);
-    PixelPoint from = m_state.pen;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        PixelPoint to;
-        if (!map(points[k], to)) {
-            if (k > 0) {
-                set_pen(from, points[k - 1]);
-                m_screen.pixels_drawn();
-            }
-            pixel_overflow();
+    ends.reserve(points.size());
+    bool overflow = false;
+    for (const WorldPoint& point : points) {
+        PixelPoint pixel;
+        if (!map(point, pixel)) {
+            overflow = true;
+            break;
         }
-        if (mapped) mapped->push_back(to);
-        // A step that stays on its pixel would light only the pixel the step
-        // before ended on, in the same colour.
-        if (k == 0 || to != from) light_line(pixels, from, to, ink);
-        from = to;
+        ends.push_back(pixel);
     }
-    set_pen(from, points.back());
-    m_screen.pixels_drawn();
+    if (!ends.empty()) {
+        light_polyline(m_screen.pixels_to_draw(), m_state.pen, ends, ScreenModel::pixel_colour(colour));
+        set_pen(ends.back(), points[ends.size() - 1]);
+        m_screen.pixels_drawn();
+    }
+    if (overflow) pixel_overflow();
 }
 
 void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, int colour,
@@ -118,7 +115,7 @@ void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, i
         }
     }
     const std::span<const PixelPoint> lit = known ? mapped : std::span<const PixelPoint>(middles);
-    m_circles.light(m_screen.pixels_to_draw(), lit, r, ink);
+    m_state.circles.light(m_screen.pixels_to_draw(), lit, r, ink);
     set_pen(lit.back(), centres[lit.size() - 1]);
     if (overflow) pixel_overflow();
 }

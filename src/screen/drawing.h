@@ -1,9 +1,9 @@
 #pragma once
 // Drawing on a screen in world coordinates, the way a painter draws on its
 // bitmap: made for one screen, it keeps the window and the pen in that
-// screen's drawing state and lights the screen's pixels through the device
-// mapping (screen/device_mapping.h) and the rasterisers
-// (screen/rasteriser.h).
+// screen's drawing state (screen/drawing_state.h) and lights the screen's
+// pixels through the device mapping (screen/device_mapping.h) and the
+// rasterisers (screen/rasteriser.h).
 //
 // Pixel coordinates are signed 16-bit: a world point that maps outside
 // -32768 ... 32767 is an overflow, as for any whole number out of that range.
@@ -13,8 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "screen/rasteriser.h"
-#include "screen/world_window.h"
+#include "screen/drawing_state.h"
 
 namespace numerov {
 
@@ -82,7 +81,6 @@ private:
 
     ScreenModel& m_screen;
     DrawingState& m_state;
-    CircleStamp m_circles;
 };
 
 }  // namespace numerov

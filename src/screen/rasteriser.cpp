@@ -17,7 +17,10 @@ namespace numerov {
 // e = 4m - M, step when e >= 0 (then e += 4(m - M), else e += 4m), written in
 // closed form so that only the steps on the screen need be visited; the pixels
 // off the screen are skipped, and the visible ones are those of the whole line.
-void light_line(PixelSpan pixels, PixelPoint from, PixelPoint to, std::uint8_t ink) {
+namespace {
+
+// Inline into the polyline's loop, where it runs for hundreds of points.
+[[gnu::always_inline]] inline void trace(PixelSpan pixels, PixelPoint from, PixelPoint to, std::uint8_t ink) {
     std::uint8_t* const screen = pixels.data();
     if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
     const std::int64_t dx = to.x - from.x;  // >= 0
@@ -109,6 +112,17 @@ void light_line(PixelSpan pixels, PixelPoint from, PixelPoint to, std::uint8_t i
         return;
     }
     minor_steps(first, last, ady, dx, [&](std::int64_t c, std::int64_t q) { light(from.x + q, from.y + step_y * c); });
+}
+
+}  // namespace
+
+void light_line(PixelSpan pixels, PixelPoint from, PixelPoint to, std::uint8_t ink) { trace(pixels, from, to, ink); }
+
+void light_polyline(PixelSpan pixels, PixelPoint from, std::span<const PixelPoint> ends, std::uint8_t ink) {
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        if (k == 0 || ends[k] != from) trace(pixels, from, ends[k], ink);
+        from = ends[k];
+    }
 }
 
 // Inline into the loop below, where it runs for hundreds of marks.

@@ -15,6 +15,11 @@ namespace numerov {
 // whichever end is given first.
 void light_line(PixelSpan pixels, PixelPoint from, PixelPoint to, std::uint8_t ink);
 
+// The lines from `from` to ends[0], from ends[0] to ends[1], and so on. A
+// line that stays on its pixel after the first lights only the pixel the
+// line before ended on, and is skipped.
+void light_polyline(PixelSpan pixels, PixelPoint from, std::span<const PixelPoint> ends, std::uint8_t ink);
+
 // Circles of one pixel radius, squeezed vertically by 107/256: the lit
 // points of the integer midpoint rule are worked out once per radius and
 // kept for the next circles of the same radius (the plots draw hundreds of

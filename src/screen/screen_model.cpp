@@ -12,7 +12,7 @@ namespace numerov {
 void ScreenModel::open_graphics_screen() {
     m_graphics_active = true;
     m_palette = standard_colours;
-    m_drawing_state = DrawingState{};
+    m_drawing_state.window = WorldWindow{};
     clear_screen();
 }
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/drawing_state.h"
 #include "screen/palette.h"
 #include "screen/pixel_span.h"
-#include "screen/world_window.h"
 
 namespace numerov {
 

@@ -1,7 +1,5 @@
 #pragma once
 // The points of the drawing and the window that maps world points to pixels.
-#include <optional>
-
 #include "core/arithmetic.h"
 
 namespace numerov {
@@ -23,18 +21,6 @@ struct WorldWindow {
     bool is_set = false;
     Stored x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Stored sx = 0, sy = 0;  // 639 / (x2 - x1) and 199 / (y2 - y1)
-};
-
-// What a screen keeps for its drawing from one operation to the next: the
-// window, and the pen (the last point referenced) with the world point it
-// was given while a window was set. The screen's clear puts the pen back to
-// the centre, a new graphics screen forgets the window too; the rules of
-// both are the drawing's (screen/drawing.h).
-struct DrawingState {
-    static constexpr PixelPoint screen_centre{320, 100};
-    WorldWindow window;
-    PixelPoint pen = screen_centre;
-    std::optional<WorldPoint> pen_world;
 };
 
 }  // namespace numerov
