@@ -13,11 +13,11 @@ namespace {
 constexpr Wide last_column = screen_width_px - 1;  // 639: the window's pixel width
 constexpr Wide last_row = screen_height_px - 1;    // 199
 
+// round((a - b)·s), b taken as the fixed operand.
 [[gnu::always_inline]] inline int mapped(Stored a, Stored b, Stored s) {
+    using device_detail::Side;
     int pixel;
-    if (!device_detail::device(device_detail::Term(a), device_detail::Term(b), device_detail::Scale(s), pixel)) {
-        pixel_overflow();
-    }
+    if (!device_detail::device<Side::subtrahend>(a, device_detail::FixedOperands(b, s), pixel)) pixel_overflow();
     return pixel;
 }
 

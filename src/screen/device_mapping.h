@@ -91,37 +91,52 @@ namespace device_detail {
     return 24 - std::countr_zero(mantissa);
 }
 
-// One operand of a difference with its exponent field, worked out once where
-// the operand is the same for many points (a window's edge).
-struct Term {
-    explicit Term(float value) : value(value), field(exponent_field(value)) {}
-    float value;
-    int field;
+// Which side of the difference the fixed operand is on: (v - fixed)·s for
+// x, from the window's left edge; (fixed - v)·s for y, from its top.
+enum class Side { subtrahend, minuend };
+
+// One operand of the difference and the scale, the same for many points (a
+// window's edge and its scale), with what the exactness test needs of them
+// worked out once.
+struct FixedOperands {
+    FixedOperands(float term, float scale)
+        : term(term),
+          scale(scale),
+          term_zero(term == 0),
+          term_field(exponent_field(term)),
+          normal(normal_field(term_field) && normal_field(exponent_field(scale))),
+          scale_bits(normal ? significant_bits(scale) : 0) {}
+    float term;
+    float scale;
+    bool term_zero;
+    int term_field;
+    bool normal;  // the term and the scale both normal singles
+    int scale_bits;
 };
 
-// A scale with what the exactness test needs of it.
-struct Scale {
-    explicit Scale(float value)
-        : value(value), normal(normal_field(exponent_field(value))), bits(normal ? significant_bits(value) : 0) {}
-    float value;
-    bool normal;
-    int bits;
-};
-
-// (a - b)·s when a double holds the difference and the product exactly (the
-// cases above), false otherwise. The exactness test, the one place it is
-// written.
-[[gnu::always_inline]] inline bool exact_in_double(Term a, Term b, const Scale& s, double& product) {
-    if (a.value == 0 || b.value == 0) {
-        product = (static_cast<double>(a.value) - static_cast<double>(b.value)) * static_cast<double>(s.value);
+// The product of the difference of v and the fixed term with the scale,
+// when a double holds the difference and the product exactly (the cases
+// above), false otherwise. The exactness test, the one place it is written.
+template <Side fixed_side>
+[[gnu::always_inline]] inline bool exact_in_double(float v, const FixedOperands& k, double& product) {
+    const double scale = static_cast<double>(k.scale);
+    // With one operand zero the difference is the other single, negated
+    // where it is subtracted (exactly); a zero of either sign gives the same
+    // pixel.
+    if (k.term_zero) {
+        product = (fixed_side == Side::subtrahend ? static_cast<double>(v) : -static_cast<double>(v)) * scale;
         return true;
     }
-    if (!s.normal || !normal_field(a.field) || !normal_field(b.field) || std::abs(a.field - b.field) > 28) {
-        return false;
+    if (v == 0) {
+        product = (fixed_side == Side::minuend ? static_cast<double>(k.term) : -static_cast<double>(k.term)) * scale;
+        return true;
     }
-    const double difference = static_cast<double>(a.value) - static_cast<double>(b.value);
-    if (difference != 0 && significant_bits(difference) + s.bits > 53) return false;
-    product = difference * static_cast<double>(s.value);
+    const int field = exponent_field(v);
+    if (!k.normal || !normal_field(field) || std::abs(field - k.term_field) > 28) return false;
+    const double difference = fixed_side == Side::subtrahend ? static_cast<double>(v) - static_cast<double>(k.term)
+                                                             : static_cast<double>(k.term) - static_cast<double>(v);
+    if (difference != 0 && significant_bits(difference) + k.scale_bits > 53) return false;
+    product = difference * scale;
     return true;
 }
 
@@ -142,10 +157,11 @@ struct Scale {
 // rounding only meets small magnitudes.
 [[gnu::noinline]] bool wide_device(Stored a, Stored b, Stored s, int& pixel);
 
-[[gnu::always_inline]] inline bool device(Term a, Term b, const Scale& s, int& pixel) {
+template <Side fixed_side>
+[[gnu::always_inline]] inline bool device(float v, const FixedOperands& k, int& pixel) {
     double product;
-    if (exact_in_double(a, b, s, product)) return exact_device(product, pixel);
-    return wide_device(a.value, b.value, s.value, pixel);
+    if (exact_in_double<fixed_side>(v, k, product)) return exact_device(product, pixel);
+    return fixed_side == Side::subtrahend ? wide_device(v, k.term, k.scale, pixel) : wide_device(k.term, v, k.scale, pixel);
 }
 
 }  // namespace device_detail
@@ -156,30 +172,24 @@ class WindowMapping {
 public:
     explicit WindowMapping(const WorldWindow& window)
         : m_is_set(window.is_set),
-          m_left(window.is_set ? window.x1 : 0),
-          m_top(window.is_set ? window.y2 : 0),
-          m_sx(window.is_set ? window.sx : 1),
-          m_sy(window.is_set ? window.sy : 1) {}
+          m_x(window.is_set ? window.x1 : 0, window.is_set ? window.sx : 1),
+          m_y(window.is_set ? window.y2 : 0, window.is_set ? window.sy : 1) {}
 
     // The pixel of a point, or false where it is an overflow: the loops
     // raise it themselves once they have set the pen.
     [[gnu::always_inline]] bool operator()(WorldPoint point, PixelPoint& pixel) const {
-        using device_detail::Term;
-        if (!m_is_set) {
-            // The coordinates are pixels: y as it is, not from a top edge.
-            return device_detail::device(Term(point.x), m_left, m_sx, pixel.x) &&
-                   device_detail::device(Term(point.y), m_top, m_sy, pixel.y);
-        }
-        return device_detail::device(Term(point.x), m_left, m_sx, pixel.x) &&
-               device_detail::device(m_top, Term(point.y), m_sy, pixel.y);
+        using device_detail::Side;
+        if (!device_detail::device<Side::subtrahend>(point.x, m_x, pixel.x)) return false;
+        // Without a window the coordinates are pixels: y as it is, not from
+        // a top edge.
+        return m_is_set ? device_detail::device<Side::minuend>(point.y, m_y, pixel.y)
+                        : device_detail::device<Side::subtrahend>(point.y, m_y, pixel.y);
     }
 
 private:
     bool m_is_set;
-    device_detail::Term m_left;  // x1, or 0 without a window
-    device_detail::Term m_top;   // y2, or 0 without a window
-    device_detail::Scale m_sx;   // or 1
-    device_detail::Scale m_sy;   // or 1
+    device_detail::FixedOperands m_x;  // x1 and sx, or 0 and 1 without a window
+    device_detail::FixedOperands m_y;  // y2 and sy, or 0 and 1 without a window
 };
 
 }  // namespace numerov
