@@ -24,6 +24,7 @@
 
 #include "core/fault.h"
 #include "platform/child_process.h"
+#include "support/scratch_folder.h"
 
 namespace numerov {
 namespace {
@@ -72,15 +73,10 @@ int fault_as_nobody(Action action, std::string_view expected) {
 class PosixFileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/numerov-files-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        m_folder = name;
+        ASSERT_TRUE(m_scratch.made());
+        m_folder = m_scratch.path();
         // Other users must reach the files to be refused by their modes.
-        chmod(name, 0755);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
+        chmod(m_folder.c_str(), 0755);
     }
 
     std::filesystem::path path(std::string_view name) const { return m_folder / name; }
@@ -89,6 +85,7 @@ protected:
         return fault_of([&] { m_files.create_or_replace(file.string()); });
     }
 
+    testing::ScratchFolder m_scratch{"files"};
     std::filesystem::path m_folder;
     PosixFileSystem m_files;
 };

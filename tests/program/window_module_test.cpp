@@ -19,6 +19,8 @@
 #include "support/piped_program.h"
 #include "support/program_process.h"
 #include "support/terminal_program.h"
+#include "support/scratch_folder.h"
+#include "support/typical_session.h"
 
 namespace numerov {
 namespace {
@@ -26,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::run_numerov;
 
-const std::string typical_answers = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\npsi.txt\n";
+const std::string typical_answers = testing::typical_answers("psi.txt");
 const std::string first_question = "numero de puntos para el calculo [400] ? ";
 
 // The memory map of the program while it waits for its first answer on a
@@ -68,14 +70,12 @@ TEST(WindowModule, TheProgramLinksNoWindowLibrary) {
 class ProgramCopy : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/numerov-module-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_scratch.made());
+        m_root = m_scratch.path();
         fs::create_directories(m_root / "bin");
         fs::create_directories(m_root / "work");
         fs::copy_file(NUMEROV_BINARY, binary());
     }
-    void TearDown() override { fs::remove_all(m_root); }
     fs::path binary() const { return m_root / "bin" / "numerov"; }
     void install_module() {
         fs::create_directories(m_root / "lib" / "numerov");
@@ -93,6 +93,7 @@ protected:
         const auto status = program.wait_exit(std::chrono::seconds(30));
         return {status, program.error_output()};
     }
+    testing::ScratchFolder m_scratch{"module"};
     fs::path m_root;
 };
 
