@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/terminal_sizing.h"
+#include "consoles/terminal/terminal_sizing.h"
 #include "report.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "dialogue/dialogue.h"
 #include "output/screen_channel.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
+#include "ports/clock.h"
+#include "ports/file_system.h"
 #include "solver/calculation_input.h"
 #include "solver/radial_grid.h"
 #include "solver/wave_function.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "dialogue/program.h"
-#include "platform/forwarding_console.h"
-#include "platform/window/screen_png.h"
+#include "consoles/forwarding_console.h"
+#include "consoles/window/screen_png.h"
 #include "screen/screen_model.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
