@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each folder may include besides itself. The same table is the README's
-// code map; change both together.
+// What each folder may include besides itself. The code map in the developer's
+// documents is checked against it (below).
 const std::map<std::string, std::set<std::string>>& allowed_uses() {
     static const std::map<std::string, std::set<std::string>> table = {
         // The computing layers.
@@ -107,6 +107,64 @@ TEST(IncludeDirection, EveryIncludeOfSrcPointsDownTheLayers) {
         EXPECT_TRUE(allowed_uses().at(from).contains(to))
             << include.file << " includes \"" << include.target << "\": '" << from
             << "' may not use '" << to << "'";
+    }
+}
+
+// The code map: the rows of the markdown table headed "| Folder | Holds |
+// May use |" in whichever of the documents holds it, as folder -> uses.
+std::map<std::string, std::set<std::string>> code_map(std::string& where) {
+    std::map<std::string, std::set<std::string>> rows;
+    for (const char* document : {"docs/DEVELOPING.md", "README.md"}) {
+        std::ifstream in(fs::path(NUMEROV_SOURCE_DIR) / document);
+        std::string line;
+        bool in_table = false;
+        while (std::getline(in, line)) {
+            if (line.starts_with("| Folder | Holds | May use |")) {
+                in_table = true;
+                where = document;
+                continue;
+            }
+            if (!in_table || line.starts_with("|---")) continue;
+            if (!line.starts_with("| `")) break;
+            static const std::regex row(R"(^\| `([^`]*)/` \|.*\| ([^|]*) \|$)");
+            std::smatch match;
+            if (!std::regex_match(line, match, row)) {
+                rows["unreadable row: " + line];
+                continue;
+            }
+            std::set<std::string> uses;
+            const std::string list = match[2].str();
+            if (list != "the standard library") {
+                std::size_t start = 0;
+                while (start <= list.size()) {
+                    const std::size_t comma = list.find(", ", start);
+                    uses.insert(list.substr(start, comma - start));
+                    if (comma == std::string::npos) break;
+                    start = comma + 2;
+                }
+            }
+            rows[match[1].str()] = uses;
+        }
+        if (!rows.empty()) break;
+    }
+    return rows;
+}
+
+TEST(IncludeDirection, TheCodeMapIsTheLayerTable) {
+    std::string where;
+    const auto rows = code_map(where);
+    ASSERT_FALSE(rows.empty()) << "no code map (a table headed | Folder | Holds | May use |) in the documents";
+    for (const auto& [folder, uses] : allowed_uses()) {
+        const auto row = rows.find(folder);
+        if (row == rows.end()) {
+            ADD_FAILURE() << where << "'s code map has no row for " << folder << "/";
+            continue;
+        }
+        EXPECT_EQ(row->second, uses) << where << "'s code map row for " << folder << "/";
+    }
+    for (const auto& [folder, uses] : rows) {
+        EXPECT_TRUE(allowed_uses().contains(folder)) << where << "'s code map has " << folder
+                                                     << "/, which the layer table lacks";
     }
 }
 
