@@ -4,12 +4,23 @@
 // same pixels. It lives in memory; the platform shows it.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "screen/drawing.h"
 #include "screen/palette.h"
 
 namespace numerov {
+
+// Where the answer cursor's mark is drawn, and how: the glyph it was drawn
+// with (full or lower half block) in colour `ink`, by exclusive-or.
+struct CursorMark {
+    int row = 1;
+    int column = 1;
+    std::uint8_t glyph = 219;
+    std::uint8_t ink = 1;
+    friend bool operator==(const CursorMark&, const CursorMark&) = default;
+};
 
 struct TextCursor {
     int row = 1;     // 1 ... 25
@@ -74,6 +85,9 @@ public:
     // Draws or removes the answer cursor mark with exclusive-or: the full block,
     // or the lower half block in insert mode. Nothing is drawn for a full row.
     void toggle_cursor_mark(bool insert_mode);
+    // The mark on show: drawn and not yet removed, and no character written
+    // over it since. None once the screen was cleared.
+    std::optional<CursorMark> cursor_mark() const { return m_mark; }
 
     // The world window, the pen and the drawing operations on this screen.
     Drawing& drawing() { return m_drawing; }
@@ -112,6 +126,7 @@ private:
     std::array<Rgb, 16> m_palette = standard_colours;
     int m_foreground = 1;
     TextCursor m_cursor;
+    std::optional<CursorMark> m_mark;
     Drawing m_drawing{*this};
     bool m_graphics_active = false;
     std::uint64_t m_generation = 0;
