@@ -8,9 +8,11 @@
 //                           an I breaks the form: read to F and dropped.
 //                           A private parameter string (first P one of
 //                           < = > ?), any I, or F = t: a reply. Otherwise a
-//                           key: F = ~ with the first number for the editing
-//                           pad and the function keys, a letter for the
-//                           cursor keys and F1-F4.
+//                           key: F = ~ (or rxvt's ^ and @) with the first
+//                           number for the editing pad and the function
+//                           keys, a letter for the cursor keys and F1-F4.
+//   ESC [ digits $          rxvt's shifted editing and function keys: the
+//                           digits' key, as with ~
 //   ESC [ [ G               the Linux console's F1-F5 (G: 0x20-0x7E)
 //   SS3 = ESC O G           one graphic character: cursor keys, F1-F4, Enter
 //   DCS ESC P, OSC ESC ], APC ESC _, PM ESC ^, SOS ESC X, then anything up to
@@ -135,6 +137,12 @@ private:
         const std::size_t parameters_from = end;
         while (has(end) && in(byte(end), 0x30, 0x3F)) ++end;
         const std::string parameters = m_in.substr(parameters_from, end - parameters_from);
+        const bool digits = !parameters.empty() &&
+                            std::all_of(parameters.begin(), parameters.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && has(end) && byte(end) == '$') {
+            if (end - at + 1 <= longest) tilde(parameters);
+            return end + 1;
+        }
         const std::size_t intermediates_from = end;
         while (has(end) && in(byte(end), 0x20, 0x2F)) ++end;
         const bool intermediates = end > intermediates_from;
@@ -150,7 +158,7 @@ private:
         if (broken_form || length > longest) return end + 1;
         const bool private_marker = !parameters.empty() && in(static_cast<std::uint8_t>(parameters[0]), '<', '?');
         if (private_marker || intermediates || f == 't') m_out.replies.push_back(m_in.substr(at, length));
-        else if (f == '~') tilde(parameters);
+        else if (f == '~' || f == '^' || f == '@') tilde(parameters);
         else letter(f);
         return end + 1;
     }

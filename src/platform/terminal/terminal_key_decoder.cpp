@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_key_decoder.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/typed_character.h"
@@ -144,6 +145,9 @@ void TerminalKeyDecoder::feed_csi(std::uint8_t byte) {
     } else if (is_parameter_byte(byte)) {
         m_malformed = m_malformed || m_intermediates;
         keep(byte);
+    } else if (byte == '$' && is_rxvt_shifted_key()) {
+        keep(byte);
+        finish_csi();
     } else if (is_intermediate_byte(byte)) {
         m_intermediates = true;
         keep(byte);
@@ -153,6 +157,14 @@ void TerminalKeyDecoder::feed_csi(std::uint8_t byte) {
     } else {
         break_off(byte);
     }
+}
+
+// rxvt ends the editing pad's and the function keys' sequences with $ for
+// Shift (ESC [ 24 $ is Shift+F12), where ECMA-48 would read on to a final
+// byte: after a number alone, $ ends the sequence.
+bool TerminalKeyDecoder::is_rxvt_shifted_key() const {
+    if (m_intermediates || m_sequence.size() <= 2) return false;
+    return std::all_of(m_sequence.begin() + 2, m_sequence.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void TerminalKeyDecoder::feed_string(std::uint8_t byte) {
@@ -195,7 +207,9 @@ void TerminalKeyDecoder::finish_csi() {
         m_replies.push_back(sequence);
         return;
     }
-    if (final_byte == '~') {
+    // The number's key: ~ plain or with xterm's modifiers (ESC [ 3 ; 5 ~),
+    // and rxvt's $ for Shift, ^ for Ctrl and @ for both.
+    if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
         emit(tilde_key(first_parameter(parameters)));
         return;
     }

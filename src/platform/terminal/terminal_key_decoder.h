@@ -9,7 +9,8 @@
 //   ESC [ parameters (0x30-0x3F)* intermediates (0x20-0x2F)* final (0x40-0x7E)
 //                         a control sequence (CSI). A key has no intermediates
 //                         and no private marker (< = > ? first); every other
-//                         one, and any ending in t, is a reply.
+//                         one, and any ending in t, is a reply. rxvt's
+//                         ESC [ number $ (Shift) is a key too.
 //   ESC [ [ letter        the Linux console's F1-F5
 //   ESC O character       SS3: cursor keys, F1-F4, the keypad's Enter
 //   ESC P / ] / _ / ^ / X ... ST
@@ -77,6 +78,7 @@ private:
     void feed_escape(std::uint8_t byte);
     void feed_csi(std::uint8_t byte);
     void feed_string(std::uint8_t byte);
+    bool is_rxvt_shifted_key() const;
     // Drops the unfinished sequence and reads `byte` as typed.
     void break_off(std::uint8_t byte);
     void keep(std::uint8_t byte);
