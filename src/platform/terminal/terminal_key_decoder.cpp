@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_key_decoder.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/typed_character.h"
@@ -144,6 +143,7 @@ void TerminalKeyDecoder::feed_csi(std::uint8_t byte) {
         m_state = State::LinuxFunction;
     } else if (is_parameter_byte(byte)) {
         m_malformed = m_malformed || m_intermediates;
+        m_number_only = m_number_only && byte <= '9';
         keep(byte);
     } else if (byte == '$' && is_rxvt_shifted_key()) {
         keep(byte);
@@ -163,8 +163,7 @@ void TerminalKeyDecoder::feed_csi(std::uint8_t byte) {
 // Shift (ESC [ 24 $ is Shift+F12), where ECMA-48 would read on to a final
 // byte: after a number alone, $ ends the sequence.
 bool TerminalKeyDecoder::is_rxvt_shifted_key() const {
-    if (m_intermediates || m_sequence.size() <= 2) return false;
-    return std::all_of(m_sequence.begin() + 2, m_sequence.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return m_number_only && !m_intermediates && m_sequence.size() > 2;
 }
 
 void TerminalKeyDecoder::feed_string(std::uint8_t byte) {
@@ -227,6 +226,7 @@ void TerminalKeyDecoder::reset() {
     m_overlong = false;
     m_intermediates = false;
     m_malformed = false;
+    m_number_only = true;
 }
 
 void TerminalKeyDecoder::quiet() {

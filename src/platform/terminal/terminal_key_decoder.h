@@ -92,6 +92,7 @@ private:
     bool m_overlong = false;       // it grew past longest_kept
     bool m_intermediates = false;  // the CSI has intermediate bytes
     bool m_malformed = false;      // a parameter byte came after an intermediate
+    bool m_number_only = true;     // every parameter byte so far is a digit
     Utf8Decoder m_utf8;
     std::deque<Key> m_keys;
     std::deque<std::string> m_replies;

@@ -263,6 +263,8 @@ TEST(TerminalKeyDecoder, AnUnknownSequenceOfAnyLengthIsReadWhole) {
          {character('y'), character('z'), character('q')}, {"\x1b[?" + parameters_40 + "x"}},
         {"a private sequence of 5004 bytes is dropped", "\x1b[?" + parameters_5000 + "cq", {character('q')}, {}},
         {"a key form of 5003 bytes is dropped", "\x1b[" + parameters_5000 + "~q", {character('q')}, {}},
+        {"past the bytes kept, a ; still makes the $ an intermediate",
+         "\x1b[" + parameters_5000 + ";4$44~q", {character('q')}, {}},
         {"a key form of 64 bytes is still its key", "\x1b[" + many_keys + "5C", {kind(KeyKind::Right)}, {}},
         {"intermediates make a reply", "\x1b[1 q", {}, {"\x1b[1 q"}},
         {"several intermediates", "\x1b[?1;2 !\"$p", {}, {"\x1b[?1;2 !\"$p"}},
