@@ -75,6 +75,11 @@ terminal_inputs = [
     b"\x1b[[A\x1b[[E\x1b[[F", b"\x1bOP\x1bOS\x1bOM\x1bOH", b"\x1b]11;rgb:0/0/0\x07", b"\x1b[?62;4c\x1b[8;25;80t",
     b"\x1b_Gi=1;OK\x1b\\", b"\x1bP1$r0m\x1b\\", b"\x1b", b"\x1bx", b"\x1b[", b"\x1b[1;5", b"\x1b[1\x01",
     b"\xc3\xb1\xe2\x82\xac\xe2\x98\xba\xff", b"\r\n\x7f\x08\x03\x01\t", b"\xc3\x1b[C", b"\x1b[" + b"1" * 40 + b"~",
+    # Replies of every length and form, a control inside a sequence, strings
+    # past the 4096 bytes kept.
+    b"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c8c", b"\x1b[>41;379;0c\x1b[?2;0;1000;1000S\x1b[?2026;0$y",
+    b"\x1b[1\r\x1bO\r\x1b[[\n\x1b[?6\x1b[D", b"\x1b[1$2y\x1b[1 q", b"\x1b^pm\x1b\\\x1bXsos\x1bx\x1b\\",
+    b"\x1b]0;" + b"x" * 5000 + b"\x07psi.txt", b"\x1bP" + b"y" * 4093 + b"\x1b\\", b"\x1b[?" + b"9" * 5000 + b"c",
 ]
 # A run: the file's fate and its failing write, the call of the quit (two
 # bytes) and its reason, then the answers by their place in the target's

@@ -1,24 +1,37 @@
 #pragma once
-// The keys a terminal's bytes stand for, read from the whole input at once
-// (the line falls quiet after its last byte). The forms are xterm's, with
-// those of rxvt and the Linux console:
-//   ESC [ params final      CSI: ~ with a number for the editing pad and the
-//                           function keys, a letter for cursor keys and F1-F4;
-//                           ? ... c, ? ... S and ... t are the terminal's replies
-//   ESC [ [ A ... E         the Linux console's F1-F5
-//   ESC O letter            SS3: cursor keys, F1-F4, the keypad's Enter
-//   ESC _ / P / ] ... ST    APC, DCS, OSC strings (OSC also ends with BEL):
-//                           replies, dropped unfinished or past 4096 bytes
-//   ESC other               Esc, then the other byte as itself
-// A CSI broken by a control byte or past 256 bytes is one refused key (the
-// breaking byte with it).
+// The keys and replies a terminal's bytes stand for, read from the whole
+// input at once (the line falls quiet after its last byte), by the forms of
+// ECMA-48 (5th edition, 5.3-5.6) and the keys of xterm, rxvt and the Linux
+// console:
+//   CSI = ESC [ P* I* F     P parameter bytes 0x30-0x3F, I intermediate bytes
+//                           0x20-0x2F, F the final byte 0x40-0x7E. A P after
+//                           an I breaks the form: read to F and dropped.
+//                           A private parameter string (first P one of
+//                           < = > ?), any I, or F = t: a reply. Otherwise a
+//                           key: F = ~ (or rxvt's ^ and @) with the first
+//                           number for the editing pad and the function
+//                           keys, a letter for the cursor keys and F1-F4.
+//   ESC [ digits $          rxvt's shifted editing and function keys: the
+//                           digits' key, as with ~
+//   ESC [ [ G               the Linux console's F1-F5 (G: 0x20-0x7E)
+//   SS3 = ESC O G           one graphic character: cursor keys, F1-F4, Enter
+//   DCS ESC P, OSC ESC ], APC ESC _, PM ESC ^, SOS ESC X, then anything up to
+//                           ST = ESC \ (OSC also ends at BEL): a reply;
+//                           unterminated at the end: dropped
+//   ESC other               Esc, then the other byte as typed
+// In a CSI, after ESC [ [ and after ESC O, any other byte (a C0 control, DEL,
+// 0x80 and above) ends the sequence, which is dropped, and is itself read
+// as typed: a control is executed. A sequence or string over 4096 bytes
+// from its ESC is read to its end and dropped. At the end of the input an
+// unfinished CSI or SS3 is Esc and its bytes as typed (the quiet time:
+// Esc then keys typed by hand), unless it is over 4096 bytes.
+#include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "oracle/utf8_rules.h"
-#include "ports/console.h"
+#include "platform/console.h"
 #include "text/cp437.h"
 
 namespace oracle {
@@ -41,11 +54,13 @@ public:
 
 private:
     static constexpr unsigned char esc = 0x1B;
+    static constexpr std::size_t longest = 4096;
     using K = numerov::KeyKind;
 
     void key(K kind, int code = 0) { m_out.keys.push_back({kind, static_cast<std::uint8_t>(code)}); }
     std::uint8_t byte(std::size_t at) const { return static_cast<std::uint8_t>(m_in[at]); }
     bool has(std::size_t at) const { return at < m_in.size(); }
+    static bool in(std::uint8_t b, int low, int high) { return b >= low && b <= high; }
 
     // One byte outside a sequence; false when it must be read again (it
     // broke a UTF-8 sequence off).
@@ -71,82 +86,88 @@ private:
         return true;
     }
 
-    // The line fell quiet inside a sequence: Esc, and the rest as typed.
-    std::size_t escape_then_plain(std::size_t from, std::size_t to) {
+    // The input ended inside the sequence from `at`: Esc and its other bytes
+    // as typed; a sequence too long for that is dropped.
+    std::size_t unfinished(std::size_t at) {
+        if (m_in.size() - at > longest) return m_in.size();
         key(K::Escape);
-        for (std::size_t at = from; at < to; ++at) {
-            while (!plain(byte(at))) {
-            }
-        }
-        return to;
+        for (std::size_t i = at + 1; i < m_in.size(); ++i) plain(byte(i));  // printable ASCII only
+        return m_in.size();
     }
 
     std::size_t token_at(std::size_t at) {
         const std::uint8_t b = byte(at);
-        if (b != esc || m_utf8.in_sequence()) {
-            return plain(b) ? at + 1 : at;
-        }
-        if (!has(at + 1)) return escape_then_plain(at + 1, at + 1);
+        if (b != esc || m_utf8.in_sequence()) return plain(b) ? at + 1 : at;
+        if (!has(at + 1)) return unfinished(at);
         const std::uint8_t introducer = byte(at + 1);
         switch (introducer) {
-        case '_': case 'P': case ']': return string_at(at, introducer);
-        case 'O':
-            if (!has(at + 2)) return escape_then_plain(at + 1, at + 2);
-            letter(byte(at + 2));
-            return at + 3;
-        case '[': return csi_at(at);
-        default: key(K::Escape); return at + 1;
+        case 'P': case ']': case '_': case '^': case 'X': return string_at(at, introducer);
+        case 'O': return one_character_at(at, at + 2);
+        case '[':
+            if (has(at + 2) && byte(at + 2) == '[') return one_character_at(at, at + 3);
+            return csi_at(at);
+        default: key(K::Escape); return at + 1;  // the other byte is read next, as typed
         }
+    }
+
+    // ESC O G and ESC [ [ G, G at `last`.
+    std::size_t one_character_at(std::size_t at, std::size_t last) {
+        if (!has(last)) return unfinished(at);
+        const std::uint8_t g = byte(last);
+        if (!in(g, 0x20, 0x7E)) return last;  // dropped; g is read next
+        if (last == at + 2) letter(g);
+        else key(K::Function, in(g, 'A', 'E') ? g - 'A' + 1 : 0);
+        return last + 1;
     }
 
     std::size_t string_at(std::size_t at, std::uint8_t introducer) {
         for (std::size_t end = at + 2; has(end); ++end) {
-            const std::size_t length = end - at + 1;
-            const bool st = length >= 4 && byte(end - 1) == esc && byte(end) == '\\';
+            const bool st = end >= at + 3 && byte(end - 1) == esc && byte(end) == '\\';
             if (st || (introducer == ']' && byte(end) == 0x07)) {
-                m_out.replies.push_back(m_in.substr(at, length));
+                const std::size_t length = end - at + 1;
+                if (length <= longest) m_out.replies.push_back(m_in.substr(at, length));
                 return end + 1;
             }
-            if (length > 4096) return end + 1;  // dropped
         }
-        return m_in.size();  // unfinished: dropped
+        return m_in.size();
     }
 
     std::size_t csi_at(std::size_t at) {
-        if (has(at + 2) && byte(at + 2) == '[') {
-            if (!has(at + 3)) return escape_then_plain(at + 1, at + 3);
-            const std::uint8_t f = byte(at + 3);
-            key(K::Function, f >= 'A' && f <= 'E' ? f - 'A' + 1 : 0);
-            return at + 4;
+        std::size_t end = at + 2;
+        const std::size_t parameters_from = end;
+        while (has(end) && in(byte(end), 0x30, 0x3F)) ++end;
+        const std::string parameters = m_in.substr(parameters_from, end - parameters_from);
+        const bool digits = !parameters.empty() &&
+                            std::all_of(parameters.begin(), parameters.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && has(end) && byte(end) == '$') {
+            if (end - at + 1 <= longest) tilde(parameters);
+            return end + 1;
         }
-        for (std::size_t end = at + 2; has(end); ++end) {
-            const std::uint8_t f = byte(end);
-            if (f >= 0x40 && f <= 0x7E) {
-                csi(m_in.substr(at + 2, end - at - 2), f, m_in.substr(at, end - at + 1));
-                return end + 1;
-            }
-            if (f < 0x20 || end - at + 1 > 256) {
-                key(K::Function, 0);
-                return end + 1;
-            }
+        const std::size_t intermediates_from = end;
+        while (has(end) && in(byte(end), 0x20, 0x2F)) ++end;
+        const bool intermediates = end > intermediates_from;
+        bool broken_form = false;
+        while (has(end) && in(byte(end), 0x20, 0x3F)) {  // parameters after intermediates
+            broken_form = true;
+            ++end;
         }
-        return escape_then_plain(at + 1, m_in.size());
+        if (!has(end)) return unfinished(at);
+        const std::uint8_t f = byte(end);
+        if (!in(f, 0x40, 0x7E)) return end;  // dropped; f is read next
+        const std::size_t length = end - at + 1;
+        if (broken_form || length > longest) return end + 1;
+        const bool private_marker = !parameters.empty() && in(static_cast<std::uint8_t>(parameters[0]), '<', '?');
+        if (private_marker || intermediates || f == 't') m_out.replies.push_back(m_in.substr(at, length));
+        else if (f == '~' || f == '^' || f == '@') tilde(parameters);
+        else letter(f);
+        return end + 1;
     }
 
-    void csi(const std::string& parameters, std::uint8_t final_byte, const std::string& whole) {
-        if (((final_byte == 'c' || final_byte == 'S') && !parameters.empty() && parameters[0] == '?') ||
-            final_byte == 't') {
-            m_out.replies.push_back(whole);
-            return;
-        }
-        if (final_byte != '~') {
-            letter(final_byte);
-            return;
-        }
+    void tilde(const std::string& parameters) {
         long number = 0;
         for (const char c : parameters) {
-            if (c < '0' || c > '9' || number > 1000) break;
-            number = number * 10 + (c - '0');
+            if (c < '0' || c > '9') break;
+            number = std::min(number * 10 + (c - '0'), 1000000L);
         }
         if (number == 1 || number == 7) key(K::Home);
         else if (number == 2) key(K::Insert);

@@ -1,6 +1,7 @@
 #include "pictures/screen_text_cells.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "screen/font.h"
@@ -30,22 +31,18 @@ const std::unordered_map<std::uint64_t, std::uint8_t>& codes_by_pattern() {
     return table;
 }
 
-std::string row_text(const ScreenModel& screen, int row, int first_column, int last_column) {
-    std::string cp437;
-    for (int column = first_column; column <= last_column; ++column) cp437 += static_cast<char>(read_cell(screen, row, column));
-    cp437.erase(cp437.find_last_not_of(' ') + 1);
-    return utf8_of_cp437(cp437);
-}
-
-}  // namespace
-
-ScreenCell read_screen_cell(const ScreenModel& screen, int row, int column) {
+// The cell's pixels, as they would be without the answer cursor's mark.
+ScreenCell read_cell_pixels(const ScreenModel& screen, int row, int column, const std::optional<CursorMark>& mark) {
     constexpr int size = ScreenModel::cell_px;
+    const bool marked = mark && mark->row == row + 1 && mark->column == column + 1;
+    const Glyph& mark_glyph = glyph_of(marked ? mark->glyph : 0);
     std::uint64_t bits = 0;
     std::uint8_t colour = 0;
     for (int y = row * size; y < (row + 1) * size; ++y) {
+        const std::uint8_t mark_row = marked ? mark_glyph[static_cast<std::size_t>(y - row * size)] : 0;
         for (int x = column * size; x < (column + 1) * size; ++x) {
-            const std::uint8_t pixel = screen.pixel(x, y);
+            std::uint8_t pixel = screen.pixel(x, y);
+            if ((mark_row >> (7 - (x - column * size))) & 1U) pixel = static_cast<std::uint8_t>(pixel ^ mark->ink);
             bits <<= 1;
             if (pixel == 0) continue;
             if (colour != 0 && pixel != colour) return {};  // two colours of ink: graphics
@@ -58,6 +55,22 @@ ScreenCell read_screen_cell(const ScreenModel& screen, int row, int column) {
     const auto found = codes.find(bits);
     if (found == codes.end()) return {};
     return {true, found->second, colour};
+}
+
+std::string row_text(const ScreenModel& screen, int row, int first_column, int last_column) {
+    std::string cp437;
+    for (int column = first_column; column <= last_column; ++column) {
+        const ScreenCell cell = read_cell_pixels(screen, row, column, screen.cursor_mark());
+        cp437 += static_cast<char>(cell.is_text ? cell.code : ' ');
+    }
+    cp437.erase(cp437.find_last_not_of(' ') + 1);
+    return utf8_of_cp437(cp437);
+}
+
+}  // namespace
+
+ScreenCell read_screen_cell(const ScreenModel& screen, int row, int column) {
+    return read_cell_pixels(screen, row, column, std::nullopt);
 }
 
 ScreenCells read_screen_cells(const ScreenModel& screen) {

@@ -33,7 +33,8 @@ std::uint8_t read_cell(const ScreenModel& screen, int row, int column);
 
 // The cells from `first` to `last` (row * 80 + column, in reading order,
 // both included) as UTF-8: the rows' parts joined with line ends, each with
-// its trailing blanks dropped.
+// its trailing blanks dropped. The answer cursor's mark is not text: its
+// cell reads as it is under the mark.
 std::string cells_text(const ScreenModel& screen, int first, int last);
 
 // The whole screen's text the same way, without the empty rows at its end.

@@ -24,6 +24,7 @@ void ScreenModel::forget_cells() {
 void ScreenModel::restore_display() {
     m_graphics_active = false;
     m_pixels.fill(0);
+    m_mark.reset();
     forget_cells();
     m_palette = standard_colours;
     ++m_generation;
@@ -37,6 +38,7 @@ void ScreenModel::set_colours(int foreground, int background) {
 
 void ScreenModel::clear_screen() {
     m_pixels.fill(0);
+    m_mark.reset();
     forget_cells();
     m_cursor = TextCursor{};
     m_drawing_state.pen = DrawingState::screen_centre;
@@ -89,6 +91,10 @@ void ScreenModel::put_text(std::string_view codes) {
         const int row = m_cursor.row;
         const int column = m_cursor.column;
         const std::size_t run = std::min(left, static_cast<std::size_t>(text_columns + 1 - column));
+        if (m_mark && m_mark->row == row && m_mark->column >= column &&
+            m_mark->column < column + static_cast<int>(run)) {
+            m_mark.reset();  // the cell is drawn whole
+        }
         std::uint32_t* const records = &cell_record(row, column);
         for (std::size_t k = 0; k < run; ++k) {
             const auto code = static_cast<std::uint8_t>(next[k]);
@@ -135,12 +141,17 @@ void ScreenModel::scroll_text_area() {
     std::fill(m_pixels.begin() + index(0, area_rows_px - cell_px),
               m_pixels.begin() + index(0, area_rows_px), std::uint8_t{0});
     forget_cells();
+    // The mark moves with its pixels.
+    if (m_mark && m_mark->row <= scrolling_rows) {
+        if (--m_mark->row < 1) m_mark.reset();
+    }
     ++m_generation;
 }
 
 void ScreenModel::toggle_cursor_mark(bool insert_mode) {
     if (m_cursor.column > text_columns) return;
-    const Glyph& mark = glyph_of(insert_mode ? lower_half_block : full_block);
+    const std::uint8_t glyph = insert_mode ? lower_half_block : full_block;
+    const Glyph& mark = glyph_of(glyph);
     const int left = (m_cursor.column - 1) * cell_px;
     const int top = (m_cursor.row - 1) * cell_px;
     const auto ink = static_cast<std::uint8_t>(m_foreground);
@@ -151,6 +162,12 @@ void ScreenModel::toggle_cursor_mark(bool insert_mode) {
                 m_pixels[index(left + dx, top + dy)] ^= ink;
             }
         }
+    }
+    const CursorMark drawn{m_cursor.row, m_cursor.column, glyph, ink};
+    if (m_mark == drawn) {
+        m_mark.reset();
+    } else {
+        m_mark = drawn;
     }
     ++m_generation;
 }

@@ -5,6 +5,7 @@
 // lives in memory; the platform shows it.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "screen/drawing_state.h"
@@ -12,6 +13,16 @@
 #include "screen/pixel_span.h"
 
 namespace numerov {
+
+// Where the answer cursor's mark is drawn, and how: the glyph it was drawn
+// with (full or lower half block) in colour `ink`, by exclusive-or.
+struct CursorMark {
+    int row = 1;
+    int column = 1;
+    std::uint8_t glyph = 219;
+    std::uint8_t ink = 1;
+    friend bool operator==(const CursorMark&, const CursorMark&) = default;
+};
 
 struct TextCursor {
     int row = 1;     // 1 ... 25
@@ -82,6 +93,9 @@ public:
     // Draws or removes the answer cursor mark with exclusive-or: the full block,
     // or the lower half block in insert mode. Nothing is drawn for a full row.
     void toggle_cursor_mark(bool insert_mode);
+    // The mark on show: drawn and not yet removed, and no character written
+    // over it since. None once the screen was cleared.
+    std::optional<CursorMark> cursor_mark() const { return m_mark; }
 
     // The window and the pen of the drawing on this screen, kept here between
     // its operations; their rules are the drawing's.
@@ -119,6 +133,7 @@ private:
     int m_foreground = 1;
     TextCursor m_cursor;
     DrawingState m_drawing_state;
+    std::optional<CursorMark> m_mark;
     bool m_graphics_active = false;
     std::uint64_t m_generation = 0;
 };

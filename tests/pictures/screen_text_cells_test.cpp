@@ -58,5 +58,51 @@ TEST_F(ScreenTextCellsTest, RangesAndTheWholeScreenAsUtf8Lines) {
     EXPECT_EQ(screen_text(screen), "energia=-0.5\n    a\xC3\xB1o\nfin");
 }
 
+// The answer cursor's mark is no text: copied, its cell is what lies under
+// it (a blank, or the character in replace and in insert mode), on the
+// questions' row and after the screen scrolled; the cell alone, read as
+// the screen shows it, is still the block.
+TEST_F(ScreenTextCellsTest, TheCursorMarkIsNeverCopied) {
+    const struct {
+        const char* name;
+        bool insert_mode;
+        std::string under;
+        std::string copied;
+    } cases[] = {
+        {"full block after the question", false, "", "energia="},
+        {"full block over a character", false, "5", "energia=5"},
+        {"half block in insert mode after the question", true, "", "energia="},
+        {"half block over a character", true, "5", "energia=5"},
+    };
+    for (const auto& c : cases) {
+        screen.clear_screen();
+        print(screen, 23, 0, "energia=" + c.under);
+        screen.move_text_cursor(24, 9);
+        screen.toggle_cursor_mark(c.insert_mode);
+        EXPECT_EQ(cells_text(screen, 23 * 80, 23 * 80 + 79), c.copied) << c.name;
+        EXPECT_EQ(screen_text(screen), std::string(23, '\n') + c.copied) << c.name;
+        if (c.under.empty()) {
+            EXPECT_EQ(read_cell(screen, 23, 8), c.insert_mode ? 220 : 219) << c.name;
+        }
+        // Scrolled up a row, with the mark still shown.
+        screen.move_text_cursor(24, 1);
+        screen.new_line();
+        EXPECT_EQ(cells_text(screen, 22 * 80, 22 * 80 + 79), c.copied) << c.name << ", scrolled";
+        // Removed where it now is, the mark is gone and the text the same.
+        screen.move_text_cursor(23, 9);
+        screen.toggle_cursor_mark(c.insert_mode);
+        EXPECT_EQ(cells_text(screen, 22 * 80, 22 * 80 + 79), c.copied) << c.name << ", removed";
+    }
+}
+
+TEST_F(ScreenTextCellsTest, ACharacterWrittenOverTheMarkIsReadAsItself) {
+    print(screen, 0, 0, "ab");
+    screen.move_text_cursor(1, 2);
+    screen.toggle_cursor_mark(false);
+    print(screen, 0, 1, "c");  // the mark is gone with the cell's old pixels
+    EXPECT_EQ(cells_text(screen, 0, 79), "ac");
+    EXPECT_EQ(read_cell(screen, 0, 1), 'c');
+}
+
 }  // namespace
 }  // namespace numerov

@@ -1,8 +1,8 @@
-#include "consoles/terminal/terminal_key_decoder.h"
+#include "platform/terminal/terminal_key_decoder.h"
 
 #include <string_view>
 
-#include "consoles/typed_character.h"
+#include "platform/typed_character.h"
 
 namespace numerov {
 namespace {
@@ -53,14 +53,45 @@ Key letter_key(std::uint8_t final_byte) {
     }
 }
 
+// A number of at most six digits, above 0; 0 for anything else.
+int positive_number(std::string_view digits) {
+    if (digits.empty() || digits.size() > 6) return 0;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool is_parameter_byte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool is_intermediate_byte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
+// What may follow ESC O or ESC [ [: one character of 7-bit ASCII.
+bool is_graphic_byte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
+bool is_string_introducer(std::uint8_t byte) {
+    return byte == 'P' || byte == ']' || byte == '_' || byte == '^' || byte == 'X';
+}
+
 }  // namespace
 
 void TerminalKeyDecoder::feed(std::uint8_t byte) {
-    if (m_sequence.empty()) {
-        feed_plain(byte);
-    } else {
-        feed_sequence(byte);
+    switch (m_state) {
+    case State::Ground: feed_plain(byte); return;
+    case State::Escape: feed_escape(byte); return;
+    case State::Csi: feed_csi(byte); return;
+    case State::LinuxFunction:
+        if (!is_graphic_byte(byte)) break;
+        reset();
+        emit(byte >= 'A' && byte <= 'E' ? function_key(byte - 'A' + 1) : function_key(0));
+        return;
+    case State::Ss3:
+        if (!is_graphic_byte(byte)) break;
+        reset();
+        emit(letter_key(byte));
+        return;
+    case State::String: case State::StringEscape: feed_string(byte); return;
     }
+    break_off(byte);
 }
 
 void TerminalKeyDecoder::feed_plain(std::uint8_t byte) {
@@ -81,7 +112,10 @@ void TerminalKeyDecoder::feed_plain(std::uint8_t byte) {
         case '\r': case '\n': emit({KeyKind::Enter}); return;
         case 0x7F: case 0x08: emit({KeyKind::Backspace}); return;
         case 0x03: emit({KeyKind::CtrlC}); return;
-        case escape: m_sequence.assign(1, static_cast<char>(byte)); return;
+        case escape:
+            m_state = State::Escape;
+            m_sequence.assign(1, static_cast<char>(byte));
+            return;
         default: break;
     }
     if (byte < 0x20) {
@@ -91,83 +125,108 @@ void TerminalKeyDecoder::feed_plain(std::uint8_t byte) {
     }
 }
 
-void TerminalKeyDecoder::feed_sequence(std::uint8_t byte) {
-    const char introducer = m_sequence.size() > 1 ? m_sequence[1] : 0;
-    if (introducer == '_' || introducer == 'P' || introducer == ']') {
-        finish_string_sequence(byte);
+void TerminalKeyDecoder::feed_escape(std::uint8_t byte) {
+    if (byte == '[' || byte == 'O' || is_string_introducer(byte)) {
+        keep(byte);
+        m_state = byte == '[' ? State::Csi : byte == 'O' ? State::Ss3 : State::String;
         return;
     }
-    if (m_sequence.size() == 1) {
-        if (byte == '[' || byte == 'O' || byte == '_' || byte == 'P' || byte == ']') {
-            m_sequence.push_back(static_cast<char>(byte));
-            return;
-        }
-        // Esc, then another key before the quiet time: both are keys.
-        m_sequence.clear();
-        emit({KeyKind::Escape});
-        feed_plain(byte);
-        return;
-    }
-    m_sequence.push_back(static_cast<char>(byte));
-    if (introducer == 'O') {
-        finish_sequence();
-        return;
-    }
-    // CSI: the Linux console's F1-F5 are ESC [ [ A ... E, one letter after "[[".
-    if (m_sequence.size() == 3 && byte == '[') return;
-    if (m_sequence.size() == 4 && m_sequence[2] == '[') {
-        finish_sequence();
-        return;
-    }
-    if (is_final_byte(byte)) finish_sequence();
-    else if (byte < 0x20 || m_sequence.size() > 256) {
-        // Not a sequence after all: drop it as a refused key.
-        m_sequence.clear();
-        emit(function_key(0));
+    // Esc, then another key before the quiet time: both are keys.
+    reset();
+    emit({KeyKind::Escape});
+    feed_plain(byte);
+}
+
+void TerminalKeyDecoder::feed_csi(std::uint8_t byte) {
+    if (byte == '[' && m_sequence.size() == 2) {
+        keep(byte);
+        m_state = State::LinuxFunction;
+    } else if (is_parameter_byte(byte)) {
+        m_malformed = m_malformed || m_intermediates;
+        m_number_only = m_number_only && byte <= '9';
+        keep(byte);
+    } else if (byte == '$' && is_rxvt_shifted_key()) {
+        keep(byte);
+        finish_csi();
+    } else if (is_intermediate_byte(byte)) {
+        m_intermediates = true;
+        keep(byte);
+    } else if (is_final_byte(byte)) {
+        keep(byte);
+        finish_csi();
+    } else {
+        break_off(byte);
     }
 }
 
-void TerminalKeyDecoder::finish_sequence() {
-    const std::string sequence = m_sequence;
-    m_sequence.clear();
+// rxvt ends the editing pad's and the function keys' sequences with $ for
+// Shift (ESC [ 24 $ is Shift+F12), where ECMA-48 would read on to a final
+// byte: after a number alone, $ ends the sequence.
+bool TerminalKeyDecoder::is_rxvt_shifted_key() const {
+    return m_number_only && !m_intermediates && m_sequence.size() > 2;
+}
+
+void TerminalKeyDecoder::feed_string(std::uint8_t byte) {
+    keep(byte);
+    const bool terminated = (m_state == State::StringEscape && byte == '\\') || (m_sequence[1] == ']' && byte == bell);
+    if (terminated) {
+        finish_string();
+    } else {
+        m_state = byte == escape ? State::StringEscape : State::String;
+    }
+}
+
+void TerminalKeyDecoder::break_off(std::uint8_t byte) {
+    reset();
+    feed_plain(byte);
+}
+
+void TerminalKeyDecoder::keep(std::uint8_t byte) {
+    if (m_sequence.size() < longest_kept) {
+        m_sequence.push_back(static_cast<char>(byte));
+    } else {
+        m_overlong = true;
+    }
+}
+
+void TerminalKeyDecoder::finish_csi() {
+    const std::string sequence = std::move(m_sequence);
+    const bool dropped = m_overlong || m_malformed;
+    const bool intermediates = m_intermediates;
+    reset();
+    if (dropped) return;
     const auto final_byte = static_cast<std::uint8_t>(sequence.back());
-    if (sequence[1] == 'O') {
-        emit(letter_key(final_byte));
-        return;
-    }
-    if (sequence.size() == 4 && sequence[2] == '[') {
-        const bool f1_to_f5 = final_byte >= 'A' && final_byte <= 'E';
-        emit(f1_to_f5 ? function_key(final_byte - 'A' + 1) : function_key(0));
-        return;
-    }
     const std::string_view parameters(sequence.data() + 2, sequence.size() - 3);
-    // Answers to the console's queries: device attributes (ESC [ ? ... c),
-    // window sizes (ESC [ 4 ; h ; w t), cursor position (ESC [ r ; c R with
-    // parameters: an F3 with modifiers is ESC [ 1 ; m R too, told apart by
-    // the console asking only while it waits for a reply).
-    // The graphics attributes (ESC [ ? Pi ; Ps ; ... S) answer XTSMGRAPHICS.
-    if (((final_byte == 'c' || final_byte == 'S') && parameters.starts_with('?')) || final_byte == 't') {
+    // No key has a private marker or intermediates; the replies to the
+    // console's queries have one or the other, or end in t (the window's
+    // sizes, ESC [ 4 ; h ; w t). The cursor position (ESC [ r ; c R) is read
+    // as a key: it is F3 with modifiers too, and the console does not ask it.
+    const bool private_marker = !parameters.empty() && parameters[0] >= 0x3C;
+    if (private_marker || intermediates || final_byte == 't') {
         m_replies.push_back(sequence);
         return;
     }
-    if (final_byte == '~') {
+    // The number's key: ~ plain or with xterm's modifiers (ESC [ 3 ; 5 ~),
+    // and rxvt's $ for Shift, ^ for Ctrl and @ for both.
+    if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
         emit(tilde_key(first_parameter(parameters)));
         return;
     }
     emit(letter_key(final_byte));
 }
 
-void TerminalKeyDecoder::finish_string_sequence(std::uint8_t byte) {
-    // APC, DCS and OSC strings end with ST (ESC \) or, for OSC, BEL.
-    m_sequence.push_back(static_cast<char>(byte));
-    const bool ends_with_st = m_sequence.size() >= 4 && m_sequence[m_sequence.size() - 2] == '\x1b' &&
-                              byte == '\\';
-    if (ends_with_st || (m_sequence[1] == ']' && byte == bell)) {
-        m_replies.push_back(std::move(m_sequence));
-        m_sequence.clear();
-    } else if (m_sequence.size() > 4096) {
-        m_sequence.clear();
-    }
+void TerminalKeyDecoder::finish_string() {
+    if (!m_overlong) m_replies.push_back(std::move(m_sequence));
+    reset();
+}
+
+void TerminalKeyDecoder::reset() {
+    m_state = State::Ground;
+    m_sequence.clear();
+    m_overlong = false;
+    m_intermediates = false;
+    m_malformed = false;
+    m_number_only = true;
 }
 
 void TerminalKeyDecoder::quiet() {
@@ -175,21 +234,23 @@ void TerminalKeyDecoder::quiet() {
         m_utf8.break_off();
         emit({KeyKind::Unmappable});
     }
-    if (m_sequence.empty()) return;
-    const std::string sequence = m_sequence;
-    m_sequence.clear();
-    const char introducer = sequence.size() > 1 ? sequence[1] : 0;
-    if (introducer == '_' || introducer == 'P' || introducer == ']') return;  // a cut-off reply
+    switch (m_state) {
+    case State::Ground:
+        return;
+    case State::String: case State::StringEscape:
+        reset();  // a reply cut off
+        return;
+    case State::Escape: case State::Csi: case State::LinuxFunction: case State::Ss3:
+        break;
+    }
     // Esc alone, or Esc and the start of what turned out to be typed keys
-    // (Esc then "[" typed by hand).
+    // (Esc then "[" typed by hand): their bytes are all printable ASCII.
+    const std::string sequence = std::move(m_sequence);
+    const bool overlong = m_overlong;
+    reset();
+    if (overlong) return;
     emit({KeyKind::Escape});
     for (std::size_t i = 1; i < sequence.size(); ++i) feed_plain(static_cast<std::uint8_t>(sequence[i]));
-    // Those bytes may end inside a UTF-8 sequence of their own: the line is
-    // quiet, so it is refused too.
-    if (m_utf8.in_sequence()) {
-        m_utf8.break_off();
-        emit({KeyKind::Unmappable});
-    }
 }
 
 std::optional<Key> TerminalKeyDecoder::next_key() {
@@ -204,6 +265,18 @@ std::optional<std::string> TerminalKeyDecoder::next_reply() {
     std::string reply = std::move(m_replies.front());
     m_replies.pop_front();
     return reply;
+}
+
+std::optional<GraphicsGeometryLimit> graphics_geometry_limit_of(std::string_view reply) {
+    constexpr std::string_view start = "\x1b[?2;0;";
+    if (!reply.starts_with(start) || !reply.ends_with('S')) return std::nullopt;
+    const std::string_view numbers = reply.substr(start.size(), reply.size() - start.size() - 1);
+    const std::size_t separator = numbers.find(';');
+    if (separator == std::string_view::npos) return std::nullopt;
+    const int width = positive_number(numbers.substr(0, separator));
+    const int height = positive_number(numbers.substr(separator + 1));
+    if (width == 0 || height == 0) return std::nullopt;
+    return GraphicsGeometryLimit{width, height};
 }
 
 }  // namespace numerov

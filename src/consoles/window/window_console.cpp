@@ -214,7 +214,7 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) start_selection(event.button.x, event.button.y);
-            if (event.button.button == SDL_BUTTON_MIDDLE) paste();
+            if (event.button.button == SDL_BUTTON_MIDDLE) paste(Selection::Primary);
             break;
         case SDL_MOUSEMOTION:
             if (m_selecting) extend_selection(event.motion.x, event.motion.y);
@@ -251,11 +251,11 @@ private:
         case KeyDownMeaning::Action::ProgramKey:
             m_keys.push_back({meaning.key, false});
             break;
-        case KeyDownMeaning::Action::CopyScreen:
-            copy_text(screen_text(m_screen));
+        case KeyDownMeaning::Action::Copy:
+            copy_to_clipboard();
             break;
         case KeyDownMeaning::Action::Paste:
-            paste();
+            paste(Selection::Clipboard);
             break;
         case KeyDownMeaning::Action::SaveScreen:
             save_screen();
@@ -272,10 +272,15 @@ private:
         for (const Key& key : typed) m_keys.push_back({key, pasted});
     }
 
-    // The clipboard's first line, typed key by key; its line end is no Enter.
-    void paste() {
-        if (!SDL_HasClipboardText()) return;
-        char* const text = SDL_GetClipboardText();
+    // X's two selections: the PRIMARY one that a drag makes and the middle
+    // button pastes, and the CLIPBOARD of the copy and paste keys.
+    enum class Selection : std::uint8_t { Primary, Clipboard };
+
+    // A selection's first line, typed key by key; its line end is no Enter.
+    void paste(Selection from) {
+        const bool primary = from == Selection::Primary;
+        if (!(primary ? SDL_HasPrimarySelectionText() : SDL_HasClipboardText())) return;
+        char* const text = primary ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText();
         if (!text) return;
         std::string line(text);
         SDL_free(text);
@@ -283,9 +288,11 @@ private:
         queue_text(line.c_str(), true);
     }
 
-    void copy_text(const std::string& utf8) {
-        SDL_SetClipboardText(utf8.c_str());
-        SDL_SetPrimarySelectionText(utf8.c_str());
+    // The cells selected, or the whole screen when none are.
+    void copy_to_clipboard() {
+        const CellRange cells = m_picture.selection();
+        const std::string text = cells.empty() ? screen_text(m_screen) : cells_text(m_screen, cells.first, cells.last);
+        SDL_SetClipboardText(text.c_str());
     }
 
     // The text cell under a point of the window, or the nearest one.
@@ -323,7 +330,7 @@ private:
         m_picture.select({std::min(m_anchor, cell), std::max(m_anchor, cell)});
     }
 
-    // A drag copies its cells; a click alone copies nothing.
+    // A drag selects its cells into PRIMARY; a click alone selects nothing.
     void end_selection(int x, int y) {
         extend_selection(x, y);
         m_selecting = false;
@@ -332,7 +339,7 @@ private:
             return;
         }
         const CellRange cells = m_picture.selection();
-        copy_text(cells_text(m_screen, cells.first, cells.last));
+        SDL_SetPrimarySelectionText(cells_text(m_screen, cells.first, cells.last).c_str());
         m_selection_generation = m_screen.generation();
     }
 

@@ -79,7 +79,7 @@ KeyDownMeaning meaning_of_key_down(const SDL_Keysym& key, bool repeat, bool text
     // The clipboard's keys; Ctrl+C without Shift stays the break.
     const bool shift = (key.mod & KMOD_SHIFT) != 0;
     if (ctrl && !alt && shift && key.sym == SDLK_c) {
-        return {repeat ? Action::None : Action::CopyScreen, Key{}, true};
+        return {repeat ? Action::None : Action::Copy, Key{}, true};
     }
     if (ctrl && !alt && key.sym == SDLK_v) return {repeat ? Action::None : Action::Paste, Key{}, true};
     // The breaks.

@@ -19,8 +19,9 @@ struct KeyDownMeaning {
         ProgramKey,        // `key` goes to the program
         SaveScreen,        // F12
         ToggleFullScreen,  // Alt+Enter
-        CopyScreen,        // Ctrl+Shift+C: the whole screen's text to the clipboard
-        Paste,             // Ctrl+V, Ctrl+Shift+V: the clipboard's first line typed
+        Copy,              // Ctrl+Shift+C: the selection's text (the whole screen's
+                           // without one) to the CLIPBOARD
+        Paste,             // Ctrl+V, Ctrl+Shift+V: the CLIPBOARD's first line typed
     };
     Action action = Action::None;
     Key key{};

@@ -327,6 +327,24 @@ TEST_F(TerminalProgramTest, EditingKeysFromEscapeSequences) {
                 VtermLaunch{}, Colours::TrueColour, exit_status::failure);
 }
 
+// Replies a terminal may send at any time, typed while the first question
+// waits (plain xterm's 35-byte device attributes, the secondary ones, the
+// graphics limit, the kitty answer, a string of 5000 bytes): none of them
+// is typed into the answer, and the keys after them are.
+TEST_F(TerminalProgramTest, TerminalRepliesAreNeverTyped) {
+    VtermProgram terminal(m_folder);
+    start(terminal);
+    terminal.type("\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");
+    terminal.type("\x1b[>41;379;0c\x1b[?2;0;1000;1000S\x1b_Gi=31;OK\x1b\\");
+    terminal.type("\x1b]0;" + std::string(5000, 'x') + "\x1b\\");
+    terminal.type("1\x1b[?2026;0$y2");
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous));
+    EXPECT_TRUE(terminal.shows("numero de puntos para el calculo [400] ? 12*Break*"));
+    EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
+    expect_put_back(terminal);
+}
+
 // A computation fault: the report, a key, the failure status.
 TEST_F(TerminalProgramTest, FailureReportThenKeyRestoresTheTerminal) {
     run_session({{"points", "\r"},

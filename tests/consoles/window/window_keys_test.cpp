@@ -78,7 +78,7 @@ TEST(WindowKeys, KeyDownEventsMeanTheirKeys) {
         {"Alt+Enter held", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), true, false, nothing},
         // The clipboard's keys reach the window only.
         {"Ctrl+Shift+C", keysym(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), false, true,
-         {Action::CopyScreen, {}, true}},
+         {Action::Copy, {}, true}},
         {"Ctrl+Shift+C held", keysym(SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL | KMOD_RSHIFT), true, false, {Action::None, {}, true}},
         {"Ctrl+V", keysym(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL), false, true, {Action::Paste, {}, true}},
         {"Ctrl+Shift+V", keysym(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_LSHIFT), false, false,
