@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "oracle/utf8_rules.h"
-#include "platform/console.h"
+#include "ports/console.h"
 #include "text/cp437.h"
 
 namespace oracle {

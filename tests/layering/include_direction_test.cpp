@@ -62,8 +62,8 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
     return table;
 }
 
-// The folder of a path relative to src/: "platform/window" for
-// "platform/window/window_console.h", "" for "main.cpp".
+// The folder of a path relative to src/: "consoles/window" for
+// "consoles/window/window_console.h".
 std::string folder_of(const fs::path& relative) { return relative.parent_path().generic_string(); }
 
 struct Include {

@@ -1,8 +1,8 @@
-#include "platform/terminal/terminal_key_decoder.h"
+#include "consoles/terminal/terminal_key_decoder.h"
 
 #include <string_view>
 
-#include "platform/typed_character.h"
+#include "consoles/typed_character.h"
 
 namespace numerov {
 namespace {

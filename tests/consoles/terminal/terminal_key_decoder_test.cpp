@@ -3,7 +3,7 @@
 // the replies terminals give to queries, which must never be keys; and the
 // forms of ECMA-48 for the rest: control sequences and strings of any
 // length, and a control inside a sequence.
-#include "platform/terminal/terminal_key_decoder.h"
+#include "consoles/terminal/terminal_key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -49,10 +49,16 @@ void WindowSessionTest::start() {
     }
     ASSERT_NE(m_window, 0U) << "no window titled numerov; the program wrote: " << m_program->error_output();
     // The window has its title before it is viewable (a window manager maps
-    // its frame first), and X refuses the focus to a window not yet shown.
+    // its frame first, and SDL may replace its first window by another), and
+    // X refuses the focus to a window not shown: the shown one takes it.
     int status = 0;
     do {
-        run_for_output({"xdotool", "windowfocus", "--sync", std::to_string(m_window)}, &status);
+        if (const unsigned long shown = find_shown_window("numerov")) {
+            m_window = shown;
+            run_for_output({"xdotool", "windowfocus", "--sync", std::to_string(m_window)}, &status);
+        } else {
+            status = 1;
+        }
         if (status != 0) std::this_thread::sleep_for(50ms);
     } while (status != 0 && std::chrono::steady_clock::now() < deadline);
     ASSERT_EQ(status, 0) << "xdotool could not focus the window: is the xdotool package installed?";

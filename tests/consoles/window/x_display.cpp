@@ -280,6 +280,13 @@ unsigned long find_window(const std::string& title) {
     return window;
 }
 
+unsigned long find_shown_window(const std::string& title) {
+    std::istringstream lines(run_for_output({"xdotool", "search", "--onlyvisible", "--name", "^" + title}));
+    unsigned long window = 0;
+    lines >> window;
+    return window;
+}
+
 bool ask_window_to_close(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;

@@ -81,6 +81,8 @@ std::string run_for_output(const std::vector<std::string>& argv, int* status = n
 
 // The id of the first window whose title starts with `title`, 0 if none.
 unsigned long find_window(const std::string& title);
+// The same among the windows that are shown (mapped and viewable) only.
+unsigned long find_shown_window(const std::string& title);
 // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 bool ask_window_to_close(unsigned long window);
 
