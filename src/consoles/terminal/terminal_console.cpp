@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "services/io_mode.h"
-#include "services/png_file.h"
+#include "consoles/screenshot.h"
 #include "services/quit_signals.h"
 #include "consoles/terminal/terminal_abilities.h"
 #include "consoles/terminal/terminal_frame.h"
@@ -186,14 +186,9 @@ private:
     // As the window saves it (the 4:3 picture, and the raw screen when
     // asked); the title says what happened, the screen belongs to the program.
     void save_screen() {
-        const std::string name = screenshot_name_now();
-        std::string error, failed;
-        if (save_screen_pictures(m_screen, name, &error, &failed)) {
-            m_session->write("\x1b]2;numerov: saved " + name + "\x07");
-        } else {
-            m_session->write("\x1b]2;numerov: could not save " + failed + ": " + error + "\x07");
-            beep();
-        }
+        const Screenshot screenshot = take_screenshot(m_screen);
+        m_session->write("\x1b]2;numerov: " + screenshot.message + "\x07");
+        if (!screenshot.saved) beep();
     }
 
     const ScreenModel& m_screen;

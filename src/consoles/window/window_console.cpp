@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "services/png_file.h"
+#include "consoles/screenshot.h"
 #include "services/quit_signals.h"
 #include "pictures/screen_text_cells.h"
 #include "consoles/window/beeper.h"
@@ -388,15 +388,7 @@ private:
     }
 
     void save_screen() {
-        const std::string name = screenshot_name_now();
-        std::string error;
-        std::string failed;
-        std::string message;
-        if (save_screen_pictures(m_screen, name, &error, &failed)) {
-            message = std::string("saved ") + name;
-        } else {
-            message = "could not save " + failed + ": " + error;
-        }
+        std::string message = take_screenshot(m_screen).message;
         SDL_SetWindowTitle(m_window.window, (std::string(title) + title_dash + message).c_str());
         // The names and the system's messages are ASCII; anything else shows as '?'.
         for (char& c : message) {
