@@ -17,6 +17,7 @@
 #include "core/fault.h"
 #include "dialogue/program.h"
 #include "platform/console_module.h"
+#include "platform/dialogue_language.h"
 #include "platform/install_layout.h"
 #include "platform/io_mode.h"
 #include "platform/posix_file_system.h"
@@ -66,9 +67,12 @@ int run_on(numerov::ScreenModel& screen, numerov::Console& console, const numero
     using namespace numerov;
     SystemClock clock;
     PosixFileSystem files;
-    if (!options.screens_folder) return run_program(screen, console, clock, files);
+    const LanguageChoice language = choose_language(options.language);
+    if (!language.warning.empty()) std::fprintf(stderr, "numerov: %s\n", language.warning.c_str());
+    const DialogueTexts& texts = texts_in(language.language);
+    if (!options.screens_folder) return run_program(screen, console, clock, files, texts);
     ScreensRecorder recorder(console, screen, *options.screens_folder);
-    const int status = run_program(screen, recorder, clock, files);
+    const int status = run_program(screen, recorder, clock, files, texts);
     return status == exit_status::normal && recorder.failed() ? exit_status::failure : status;
 }
 

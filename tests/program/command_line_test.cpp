@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::run_numerov;
 
-const std::string usage = "usage: numerov [--window | --terminal | --stream] [--screens DIR]\n";
+const std::string usage = "usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]\n";
 const std::string typical_answers = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n\n";
 
 TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
@@ -37,7 +37,7 @@ TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
         EXPECT_EQ(run.errors, "") << option;
         EXPECT_TRUE(run.output.starts_with(usage)) << run.output;
         EXPECT_TRUE(run.output.ends_with("\n"));
-        for (const char* part : {"--window", "--stream", "--screens DIR", "--version", "Ctrl+C", "F12", "Esc",
+        for (const char* part : {"--window", "--stream", "--screens DIR", "--lang LANG", "NUMEROV_LANG", "--version", "Ctrl+C", "F12", "Esc",
                                  "Exit status", "129", "130", "141", "143", "man numerov", "README.md", "reading-results.md"}) {
             EXPECT_NE(run.output.find(part), std::string::npos) << option << " does not mention " << part;
         }
