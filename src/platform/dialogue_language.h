@@ -2,7 +2,10 @@
 // The language of the dialogue: the one the command line names, else the one
 // the environment variable NUMEROV_LANG names ("es" or "en"; unset or empty
 // is no choice), else Spanish. The locale (LANG, LC_ALL, ...) plays no part:
-// the dialogue changes language only when asked to.
+// the dialogue changes language only when asked to. Inline, so that every
+// program that starts the dialogue (the web page's too) has it with this
+// header alone.
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -17,6 +20,13 @@ struct LanguageChoice {
     std::string warning;
 };
 
-LanguageChoice choose_language(std::optional<Language> from_command_line);
+inline LanguageChoice choose_language(std::optional<Language> from_command_line) {
+    if (from_command_line) return {*from_command_line, {}};
+    const char* setting = std::getenv("NUMEROV_LANG");
+    if (setting == nullptr || *setting == '\0') return {};
+    if (const std::optional<Language> named = language_named(setting)) return {*named, {}};
+    return {Language::Spanish,
+            "NUMEROV_LANG='" + std::string(setting) + "' is not a language of the dialogue (es or en); using es"};
+}
 
 }  // namespace numerov
