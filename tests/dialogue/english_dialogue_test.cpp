@@ -162,6 +162,17 @@ TEST(EnglishDialogue, EveryFailureReport) {
         EXPECT_EQ(s.files.file_count(), 0u);
     }
 
+    // Each cause a file system can give for a results file that cannot be
+    // opened.
+    for (const char* message : {"Bad file name", "Path not found", "Path/File access error", "Permission denied",
+                                "Too many files", "Disk full", "Device I/O error"}) {
+        Session s;
+        s.files.refuse("out.txt", message);
+        s.answers({"", "1", "1", "0", "-0.5", "30", "", "", "", "", "out.txt"}).run();
+        EXPECT_EQ(s.status, 1) << message;
+        EXPECT_TRUE(s.output().ends_with(file_name + "out.txt\n\n" + message + "\n")) << message;
+    }
+
     Session broken;
     broken.console.type("12").press(KeyKind::CtrlC);
     broken.run();
