@@ -3,12 +3,13 @@
 # --screens (1280 x 960 palette PNGs, the screen as the window, the terminal
 # and the page show it) while an answer file runs through the text stream;
 # each picture is then given a name that says what it shows.
-# usage: tools/make_readme_pictures.sh [BUILD_DIR]   (default: build)
+# usage: tools/make_readme_pictures.sh [BUILD_DIR [OUT_DIR]]
+#        (default: build, docs/pictures)
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$source_dir/build}" && pwd)
 numerov="$build/numerov"
-out="$source_dir/docs/pictures"
+out=${2:-$source_dir/docs/pictures}
 scratch=$(mktemp -d /tmp/numerov-pictures-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 [[ -x $numerov ]] || { echo "make_readme_pictures: no $numerov (build it first)" >&2; exit 1; }
@@ -42,4 +43,4 @@ shoot energy-too-low radial-zoom10 -- '' 1 1 0 -0.55 30 10 '' '' '' n ''
 shoot hydrogen-2s radial-zoom1 -- '' 1 1 0 -0.125 40 '' '' '' n ''
 # The typical session with --lang en.
 shoot english radial-zoom1 --lang en -- '' 1 1 0 -0.5 30 '' '' '' n ''
-ls -l "$out"
+ls -l "$out" >&2
