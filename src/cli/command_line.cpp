@@ -91,8 +91,7 @@ std::string help_text(const std::string& doc_folder) {
 
 Computes the radial wave function P(r) of one electron in a central potential
 by inward Numerov integration, and draws P(r) and the charge density on a
-640 x 200 screen with a text dialogue (in Spanish, or in English
-with --lang en).
+640 x 200 screen with a text dialogue in Spanish (in English with --lang en).
 
 Consoles:
   by default numerov opens a window, unless standard input or output is
