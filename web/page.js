@@ -1,9 +1,10 @@
 // The page around numerov: starts the program (numerov.js), hands it the
-// keys, draws the screen it sends on the canvas, plays the beep, offers the
-// results file and the picture for download, and shows the end of the run.
+// keys typed on its screen, draws the screen it sends on the canvas, plays
+// the beep, offers the results file and the picture for download, and shows
+// the end of the run.
 (function () {
   'use strict';
-  const { meaningOfKeyDown, keysOfText } = globalThis.NumerovKeys;
+  const { meaningOfKeyDown, keysOfText, firstLine } = globalThis.NumerovKeys;
   const width = 640;
   const height = 200;
 
@@ -16,6 +17,7 @@
   const downloads = document.getElementById('downloads');
   const ended = document.getElementById('ended');
   const endedStatus = document.getElementById('ended-status');
+  const focusHint = document.getElementById('focus-hint');
 
   // The keys typed and not yet taken, and the program's wait for one.
   let keys = [];
@@ -76,22 +78,40 @@
     tone.stop(start + 0.15);
   }
 
-  // --- Keys.
-  function focusKeyboard() { if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true }); }
-  window.addEventListener('keydown', (event) => {
+  // --- Keys: the screen takes them while it has focus, the canvas itself or,
+  // after a touch, the text field over it that brings up a touch keyboard.
+  // Everything else on the page, and the browser's own shortcuts, keep theirs.
+  const hasKeys = (element) => element === canvas || element === keyboard;
+  function focusScreen(touch = false) {
+    const target = touch ? keyboard : canvas;
+    if (document.activeElement !== target) target.focus({ preventScroll: true });
+  }
+  function showWhereKeysGo() {
+    const screenFocused = hasKeys(document.activeElement);
+    frame.classList.toggle('has-keys', screenFocused);
+    focusHint.hidden = screenFocused || !running;
+  }
+  function onKeyDown(event) {
     wakeAudio();
     const meaning = meaningOfKeyDown({
       key: event.key, code: event.code, ctrlKey: event.ctrlKey, altKey: event.altKey,
-      metaKey: event.metaKey, altGraph: event.getModifierState && event.getModifierState('AltGraph'),
+      shiftKey: event.shiftKey, metaKey: event.metaKey,
+      altGraph: event.getModifierState && event.getModifierState('AltGraph'),
     });
-    if (!running && meaning.action !== 'none') return;
+    if (!running) return;
     switch (meaning.action) {
       case 'key':
         event.preventDefault();
         queueKeys([meaning.code]);
         break;
       case 'type':
-        focusKeyboard();  // the text goes where beforeinput sees it
+        // On the canvas the key names its character (after a dead key, the
+        // accented one); in the text field the character comes with the
+        // beforeinput event, from an input method too.
+        if (event.target === canvas) {
+          event.preventDefault();
+          queueKeys(keysOfText(event.key));
+        }
         break;
       case 'fullscreen':
         event.preventDefault();
@@ -101,7 +121,20 @@
       default:
         break;
     }
-  });
+  }
+  // The clipboard's first line, typed key by key into the answer; its line
+  // end is no Enter. Pasted keys do not answer a wait for any key.
+  function onPaste(event) {
+    event.preventDefault();
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    queueKeys(keysOfText(firstLine(text), true));
+  }
+  for (const element of [canvas, keyboard]) {
+    element.addEventListener('keydown', onKeyDown);
+    element.addEventListener('paste', onPaste);
+    element.addEventListener('focus', showWhereKeysGo);
+    element.addEventListener('blur', showWhereKeysGo);
+  }
   keyboard.addEventListener('beforeinput', (event) => {
     event.preventDefault();
     if ((event.inputType === 'insertText' || event.inputType === 'insertReplacementText') && event.data) {
@@ -113,7 +146,12 @@
     if (event.data) queueKeys(keysOfText(event.data));
     keyboard.value = '';
   });
-  frame.addEventListener('pointerdown', () => { wakeAudio(); setTimeout(focusKeyboard, 0); });
+  frame.addEventListener('pointerdown', (event) => {
+    wakeAudio();
+    if (!running) return;
+    const touch = event.pointerType === 'touch' || event.pointerType === 'pen';
+    setTimeout(() => focusScreen(touch), 0);
+  });
 
   // --- Downloads.
   function offer(blob, name, label) {
@@ -157,9 +195,13 @@
       const name = pictureName();
       offer(blob, name, name).click();
     }, 'image/png');
-    focusKeyboard();
   }
-  document.getElementById('save-picture').addEventListener('click', savePicture);
+  // A click with the mouse gives the keys back to the screen; pressed from
+  // the keyboard, the button keeps the focus it was given.
+  document.getElementById('save-picture').addEventListener('click', (event) => {
+    savePicture();
+    if (event.detail > 0 && running) focusScreen();
+  });
 
   // --- What the program asks of the page (src/platform/web/).
   const page = {
@@ -207,7 +249,20 @@
     ended.hidden = false;
     document.body.dataset.state = 'ended';
     document.body.dataset.exitStatus = String(exitStatus);
+    showWhereKeysGo();
     document.getElementById('start-again').focus();
+  }
+
+  // Why the program could not start, in plain words.
+  function notStarted(error) {
+    const fromDisk = location.protocol === 'file:';
+    finish(-1, fromDisk
+      ? 'El programa no pudo arrancar desde el disco: sirva la carpeta de la página, por ejemplo con ' +
+        '«python3 -m http.server --directory build-web/site 8000», y abra http://localhost:8000/ · ' +
+        'The program could not start from the disk: serve the page\'s folder, for example with ' +
+        '"python3 -m http.server --directory build-web/site 8000", and open http://localhost:8000/ ' +
+        `(${error})`
+      : `El programa no pudo arrancar · The program could not start (${error})`);
   }
 
   function start() {
@@ -218,13 +273,18 @@
     delete document.body.dataset.exitStatus;
     context.fillStyle = '#000';
     context.fillRect(0, 0, width, height);
-    focusKeyboard();
-    globalThis.createNumerov({
-      page,
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
-      onAbort: (what) => finish(-1, `the program stopped: ${what}`),
-    }).catch((error) => finish(-1, `the program could not start: ${error}`));
+    focusScreen();
+    showWhereKeysGo();
+    try {
+      globalThis.createNumerov({
+        page,
+        print: (text) => console.log(text),
+        printErr: (text) => console.error(text),
+        onAbort: (what) => finish(-1, `the program stopped: ${what}`),
+      }).catch(notStarted);
+    } catch (error) {
+      notStarted(error);  // numerov.js did not load
+    }
   }
   document.getElementById('start-again').addEventListener('click', start);
   // True while the program waits for a key and has taken every key typed

@@ -10,11 +10,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
 import { decodePng } from './png.mjs';
+import { serve, launchChromium } from './page_support.mjs';
 
 const site = process.env.NUMEROV_SITE;
 const native = process.env.NUMEROV_NATIVE;
@@ -26,30 +25,6 @@ assert.ok(native && fs.existsSync(native), 'NUMEROV_NATIVE must name the native 
 // density plot, no other calculation, the file psi.txt.
 const answers = ['', '1', '1', '0', '-0.5', '30', '10', '', '', '', 'n', 'psi.txt'];
 
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, name);
-    try { fs.accessSync(candidate, fs.constants.X_OK); return candidate; } catch { /* next */ }
-  }
-  throw new Error(`${name} is not on PATH`);
-}
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-// A static server on the loopback for the page's folder, as any would serve it.
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 let server, browser, page, origin, scratch, downloadsDir;
 const requestsElsewhere = [];
 
@@ -59,12 +34,7 @@ before(async () => {
   fs.mkdirSync(downloadsDir);
   server = await serve(path.resolve(site));
   origin = `http://127.0.0.1:${server.address().port}`;
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${path.join(scratch, 'profile')}`, '--window-size=1300,1100'];
-  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: findOnPath('chromium'), args, headless: true,
-    defaultViewport: { width: 1280, height: 1080, deviceScaleFactor: 1 } });
+  browser = await launchChromium(path.join(scratch, 'profile'));
   page = await browser.newPage();
   page.on('request', (request) => {
     if (!request.url().startsWith(origin) && !request.url().startsWith('blob:') &&

@@ -40,7 +40,7 @@ static_assert(static_cast<int>(KeyKind::Character) == 0 && static_cast<int>(KeyK
 
 Key key_of_web_code(std::int32_t code) {
     const int kind = code >> 24;
-    const auto value = static_cast<char32_t>(code & 0xFFFFFF);
+    const auto value = static_cast<char32_t>(code & (web_key_pasted - 1));
     if (kind == web_key_character) return key_of_typed_character(value);
     if (kind < 0 || kind > static_cast<int>(KeyKind::Unmappable)) return {KeyKind::Unmappable, 0};
     return {static_cast<KeyKind>(kind), 0};
@@ -66,12 +66,20 @@ void WebConsole::let_events_run() {
     m_last_yield = SteadyClock::now();
 }
 
-Key WebConsole::wait_key() {
+std::int32_t WebConsole::wait_code() {
     for (;;) {
         present_if_changed();
-        if (const std::int32_t code = page_take_key(); code >= 0) return key_of_web_code(code);
+        if (const std::int32_t code = page_take_key(); code >= 0) return code;
         page_wait_for_key(key_wait_timeout_ms);
         m_last_yield = SteadyClock::now();
+    }
+}
+
+Key WebConsole::wait_key() { return key_of_web_code(wait_code()); }
+
+Key WebConsole::wait_to_go_on() {
+    for (;;) {
+        if (const std::int32_t code = wait_code(); (code & web_key_pasted) == 0) return key_of_web_code(code);
     }
 }
 

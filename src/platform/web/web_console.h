@@ -14,8 +14,10 @@ namespace numerov {
 
 // The codes the page queues a key as: kind << 24 | value. A typed character
 // has kind 0 and its Unicode code point as value; any other key has its
-// KeyKind as kind and value 0 (web/keys.js holds the same table).
+// KeyKind as kind and value 0 (web/keys.js holds the same table). A pasted
+// character also carries the pasted mark.
 inline constexpr int web_key_character = 0;
+inline constexpr std::int32_t web_key_pasted = 1 << 23;
 Key key_of_web_code(std::int32_t code);
 
 class WebConsole final : public Console {
@@ -37,8 +39,8 @@ public:
     Key wait_key() override;
     std::optional<Key> poll_key() override;
     void discard_typed_ahead() override;
-    // Any key goes on.
-    Key wait_to_go_on() override { return wait_key(); }
+    // Any key goes on; pasted text is typed into answers only.
+    Key wait_to_go_on() override;
     // Someone reads the page: the report stays until they press a key.
     void failure_report_shown(const std::function<void()>& ask_to_acknowledge) override;
     // The page is told, so that it can keep a picture of the plot.
@@ -50,6 +52,7 @@ public:
 private:
     using SteadyClock = std::chrono::steady_clock;
     void present_if_changed();
+    std::int32_t wait_code();
 
     const ScreenModel& m_screen;
     std::optional<std::uint64_t> m_shown_generation;
