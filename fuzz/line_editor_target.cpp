@@ -13,6 +13,7 @@
 #include "core/break_request.h"
 #include "core/fault.h"
 #include "dialogue/line_editor.h"
+#include "support/null_console.h"
 #include "oracle/line_editor_rules.h"
 #include "report.h"
 #include "screen/screen_model.h"
@@ -23,31 +24,26 @@ using numerov::Key;
 using numerov::KeyKind;
 using oracle::EditKey;
 
-class KeysConsole final : public numerov::Console {
+class KeysConsole final : public numerov::testing::NullConsole, public numerov::Transcript {
 public:
     std::deque<Key> keys;
     int refusals = 0;
     std::optional<std::string> entered;
     std::optional<std::string> broken_off;
 
+    numerov::Transcript* transcript() override { return this; }
     void text_printed(std::string_view) override {}
     void line_end_printed() override {}
     void answer_entered(std::string_view text) override { entered = std::string(text); }
     void answer_broken_off(std::string_view text) override { broken_off = std::string(text); }
-    void let_events_run() override {}
     Key wait_key() override {
         if (keys.empty()) return {KeyKind::EndOfInput, 0};
         const Key key = keys.front();
         keys.pop_front();
         return key;
     }
-    std::optional<Key> poll_key() override { return std::nullopt; }
-    void discard_typed_ahead() override {}
     Key wait_to_go_on() override { return wait_key(); }
-    void failure_report_shown(const std::function<void()>&) override {}
     void key_refused(const Key&) override { ++refusals; }
-    void beep() override {}
-    void pause_briefly() override {}
 };
 
 struct Mapping {

@@ -27,6 +27,7 @@
 #include "platform/file_system.h"
 #include "report.h"
 #include "screen/screen_model.h"
+#include "support/null_console.h"
 
 namespace {
 
@@ -91,12 +92,13 @@ public:
     numerov::ClockReading now() override { return {2004, 3, 2, 9, 5, 7, 60}; }
 };
 
-class ScriptedConsole final : public numerov::Console {
+class ScriptedConsole final : public numerov::testing::NullConsole, public numerov::Transcript {
 public:
     ScriptedConsole(bool stream, long quit_at, QuitReason reason) : m_stream(stream), m_quit_at(quit_at), m_reason(reason) {}
     std::deque<Key> keys;
     std::string output;
 
+    numerov::Transcript* transcript() override { return this; }
     void text_printed(std::string_view text) override {
         output += text;
         count_call();
@@ -119,8 +121,6 @@ public:
         keys.pop_front();
         return key;
     }
-    std::optional<Key> poll_key() override { return std::nullopt; }
-    void discard_typed_ahead() override {}
     Key wait_to_go_on() override {
         for (;;) {
             const Key key = wait_key();
@@ -133,8 +133,6 @@ public:
     void failure_report_shown(const std::function<void()>& acknowledge) override {
         if (!m_stream) acknowledge();
     }
-    void beep() override {}
-    void pause_briefly() override {}
     bool quit_came() const { return m_quit_came; }
 
 private:

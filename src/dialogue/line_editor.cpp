@@ -132,7 +132,7 @@ bool LineEditor::apply(const Key& key) {
         m_cursor = m_text.size();
         const Cell cell = cell_of(m_cursor);
         m_screen.move_text_cursor(cell.row, cell.column);
-        m_console.answer_broken_off(m_text);
+        if (Transcript* transcript = m_console.transcript()) transcript->answer_broken_off(m_text);
         throw BreakRequest{};
     }
     case KeyKind::CtrlBreak: {
@@ -173,7 +173,7 @@ std::string LineEditor::read_line() {
     const Cell cell = cell_of(m_cursor);
     m_screen.move_text_cursor(cell.row, cell.column);
     m_screen.new_line();
-    m_console.answer_entered(m_text);
+    if (Transcript* transcript = m_console.transcript()) transcript->answer_entered(m_text);
     m_console.let_events_run();
     return m_text;
 }

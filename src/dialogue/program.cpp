@@ -31,10 +31,15 @@ void await_acknowledgement(ScreenChannel& screen, const DialogueTexts& texts) {
 // arrives meanwhile cannot cut the message off; it ends the key wait.
 void line_end_without_events(ScreenChannel& screen) {
     screen.screen().new_line();
-    screen.console().line_end_printed();
+    if (Transcript* transcript = screen.console().transcript()) transcript->line_end_printed();
+}
+
+void tell_the_transcript(ScreenChannel& screen, std::string_view report) {
+    if (Transcript* transcript = screen.console().transcript()) transcript->failure_reported(report);
 }
 
 void report_failure(ScreenChannel& screen, std::string_view report_message, const DialogueTexts& texts) {
+    tell_the_transcript(screen, report_message);
     try {
         line_end_without_events(screen);
         screen.write_without_events(report_message);
@@ -49,6 +54,7 @@ void report_failure(ScreenChannel& screen, std::string_view report_message, cons
 
 void report_break(ScreenChannel& screen, const DialogueTexts& texts) {
     screen.console().discard_typed_ahead();
+    tell_the_transcript(screen, texts.break_mark);
     screen.write(texts.break_mark);
     await_acknowledgement(screen, texts);
 }

@@ -10,6 +10,7 @@
 
 #include "core/arithmetic.h"
 #include "core/quit_request.h"
+#include "platform/transcript.h"
 
 namespace numerov {
 
@@ -57,22 +58,10 @@ public:
     // answers it in its own way, so the dialogue never asks which console it
     // has.
 
-    // Text was printed at the cursor (code page 437); the screen model has it
-    // already. Called for every printed item. A console that shows the
-    // screen model has nothing to do; the stream writes the text out.
-    virtual void text_printed(std::string_view cp437) = 0;
-    // A line end was printed (not one that only the screen's width adds).
-    virtual void line_end_printed() = 0;
-
-    // An answer line was ended with Enter; the screen model shows it, with
-    // the cursor on the row below. Called once per answer, before the line
-    // editor returns it. The stream, which prints only the prompt, writes the
-    // answer and a line end, so that its transcript shows what was answered.
-    virtual void answer_entered(std::string_view cp437) = 0;
-    // Ctrl+C broke off the answer being typed; `typed_so_far` is its text.
-    // Called just before the break is reported, which goes on the same row:
-    // the stream writes the text so that the report follows it.
-    virtual void answer_broken_off(std::string_view typed_so_far) = 0;
+    // The running text of the dialogue, for a console that shows no screen
+    // (the stream); null for one that shows the screen model, which holds
+    // every printed item already.
+    virtual Transcript* transcript() { return nullptr; }
 
     // Lets the console answer its events and show the screen model if it
     // changed, each at its own pace; raises QuitRequest when a quit is
@@ -83,8 +72,6 @@ public:
 
     // Waits for the next key, showing the screen first.
     virtual Key wait_key() = 0;
-    // The next key if one is waiting, without waiting.
-    virtual std::optional<Key> poll_key() = 0;
     // Drops the keys typed ahead.
     virtual void discard_typed_ahead() = 0;
     // True when a Ctrl+Break is among the keys typed ahead: they are all

@@ -13,13 +13,9 @@ public:
     // `inner` must outlive this console.
     explicit ForwardingConsole(Console& inner) : m_inner(inner) {}
 
-    void text_printed(std::string_view cp437) override { m_inner.text_printed(cp437); }
-    void line_end_printed() override { m_inner.line_end_printed(); }
-    void answer_entered(std::string_view cp437) override { m_inner.answer_entered(cp437); }
-    void answer_broken_off(std::string_view typed_so_far) override { m_inner.answer_broken_off(typed_so_far); }
+    Transcript* transcript() override { return m_inner.transcript(); }
     void let_events_run() override { m_inner.let_events_run(); }
     Key wait_key() override { return m_inner.wait_key(); }
-    std::optional<Key> poll_key() override { return m_inner.poll_key(); }
     void discard_typed_ahead() override { m_inner.discard_typed_ahead(); }
     bool break_typed_ahead() override { return m_inner.break_typed_ahead(); }
     Key wait_to_go_on() override { return m_inner.wait_to_go_on(); }

@@ -9,7 +9,6 @@
 
 #include "platform/quit_signals.h"
 #include "text/cp437.h"
-#include "platform/typed_character.h"
 
 namespace numerov {
 
@@ -17,27 +16,6 @@ namespace {
 
 // Output is written out once this much has gathered, and before every read.
 constexpr std::size_t output_buffer_bytes = 4096;
-
-Key key_of(KeyKind kind) { return Key{kind, 0}; }
-
-std::string code_point_name(char32_t character) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
-    std::string name = text;
-    if (character == 0) name += " (NUL)";
-    if (character == '\t') name += " (TAB)";
-    return name;
-}
-
-std::string bytes_name(std::string_view bytes, std::string_view why) {
-    std::string name = bytes.size() == 1 ? "byte" : "bytes";
-    for (const char byte : bytes) {
-        char text[8];
-        std::snprintf(text, sizeof text, " 0x%02X", static_cast<unsigned>(static_cast<std::uint8_t>(byte)));
-        name += text;
-    }
-    return name + " (" + std::string(why) + ")";
-}
 
 }  // namespace
 
@@ -119,6 +97,15 @@ void StreamConsole::tell(std::string_view what) {
     write_interruptibly(m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
 }
 
+void StreamConsole::failure_reported(std::string_view report) {
+    std::string question = utf8_of_cp437(m_last_question);
+    while (!question.empty() && question.back() == ' ') question.pop_back();
+    std::string line = "numerov: " + utf8_of_cp437(report);
+    if (!question.empty()) line += " at \"" + question + "\"";
+    line += '\n';
+    write_interruptibly(m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
+}
+
 void StreamConsole::key_refused(const Key& key) {
     if (key.kind == KeyKind::Character) {
         // Only a character past the answer's limit is refused: told once.
@@ -126,12 +113,20 @@ void StreamConsole::key_refused(const Key& key) {
         m_cut_told = true;
         return;
     }
-    tell("refused " + (m_refused.empty() ? std::string("key") : m_refused));
+    const std::string& name = m_keys.refused_name();
+    tell("refused " + (name.empty() ? std::string("key") : name));
 }
 
-Key StreamConsole::wait_key() { return *next_key(Wait::Block); }
+Key StreamConsole::wait_key() {
+    m_last_question = m_current_line;
+    for (;;) {
+        if (m_input_used == m_input_size && !fill_input()) return m_keys.end_of_input();
+        const StreamKeyDecoder::Step step = m_keys.feed(m_input[m_input_used]);
+        if (step.byte_used) ++m_input_used;
+        if (step.key) return *step.key;
+    }
+}
 
-std::optional<Key> StreamConsole::poll_key() { return next_key(Wait::None); }
 
 Key StreamConsole::wait_to_go_on() {
     for (;;) {
@@ -147,108 +142,18 @@ Key StreamConsole::wait_to_go_on() {
     }
 }
 
-Key StreamConsole::refused(std::string description) {
-    m_refused = std::move(description);
-    return key_of(KeyKind::Unmappable);
-}
-
-// The stream cannot beep: a refused character is named instead.
-Key StreamConsole::key_of_character(char32_t character) {
-    const Key key = key_of_typed_character(character);
-    if (key.kind == KeyKind::Unmappable) return refused(code_point_name(character));
-    return key;
-}
-
-std::optional<Key> StreamConsole::next_key(Wait wait) {
-    const std::optional<Key> key = decoded_key(wait);
-    if (!key) return key;
-    if (key->kind == KeyKind::EndOfInput) {
-        if (!m_line_has_keys) return key;
-        // A last line without its line end ends as any other.
-        m_line_has_keys = false;
-        return key_of(KeyKind::Enter);
-    }
-    m_line_has_keys = key->kind != KeyKind::Enter;
-    return key;
-}
-
-std::optional<Key> StreamConsole::decoded_key(Wait wait) {
-    for (;;) {
-        const int byte = next_byte(wait);
-        if (byte == nothing_ready) return std::nullopt;
-        if (m_utf8.in_sequence()) {
-            if (byte == end_of_input) {
-                m_utf8.break_off();
-                return refused(bytes_name(m_sequence, "UTF-8 cut short"));
-            }
-            switch (m_utf8.feed(static_cast<std::uint8_t>(byte))) {
-            case Utf8Decoder::Step::Incomplete:
-                m_sequence += static_cast<char>(byte);
-                continue;  // a poll may find the rest missing yet: the decoder keeps it
-            case Utf8Decoder::Step::Character:
-                return key_of_character(m_utf8.character());
-            case Utf8Decoder::Step::BrokenOff:
-            case Utf8Decoder::Step::Invalid:
-                // The sequence broke off: it is refused, and the byte that
-                // broke it starts the next key.
-                --m_input_used;
-                return refused(bytes_name(m_sequence, "UTF-8 cut short"));
-            }
-        }
-        if (byte == end_of_input) return key_of(KeyKind::EndOfInput);
-        const bool after_carriage_return = m_after_carriage_return;
-        m_after_carriage_return = false;
-        switch (byte) {
-        case '\r':
-            m_after_carriage_return = true;
-            return key_of(KeyKind::Enter);
-        case '\n':
-            if (after_carriage_return) continue;  // the second half of a CR LF line end
-            return key_of(KeyKind::Enter);
-        case 0x08:
-        case 0x7F:
-            return key_of(KeyKind::Backspace);
-        case 0x1B:
-            return key_of(KeyKind::Escape);
-        case 0x03:
-            return key_of(KeyKind::CtrlC);
-        default:
-            break;
-        }
-        if (byte < 0x20) return refused(code_point_name(static_cast<char32_t>(byte)));
-        switch (m_utf8.feed(static_cast<std::uint8_t>(byte))) {
-        case Utf8Decoder::Step::Incomplete:
-            m_sequence.assign(1, static_cast<char>(byte));
-            continue;
-        case Utf8Decoder::Step::Character:
-            return key_of_character(m_utf8.character());
-        case Utf8Decoder::Step::Invalid:
-        case Utf8Decoder::Step::BrokenOff:
-            return refused(bytes_name(std::string(1, static_cast<char>(byte)), "not UTF-8"));
-        }
-    }
-}
-
-int StreamConsole::next_byte(Wait wait) {
-    if (m_input_used == m_input_size && !fill_input(wait)) {
-        return m_input_ended ? end_of_input : nothing_ready;
-    }
-    return m_input[m_input_used++];
-}
-
 // Reads the next block of input: true when there is one, false at the end of
-// the input or, without waiting, when nothing is ready yet. A quit signal
-// that arrives before or during the wait is thrown.
-bool StreamConsole::fill_input(Wait wait) {
+// the input. A quit signal that arrives before or during the wait is thrown.
+bool StreamConsole::fill_input() {
     if (m_input_ended) return false;
     flush();
     for (;;) {
-        switch (wait_for_descriptor(m_in_fd, POLLIN, wait == Wait::Block ? -1 : 0)) {
+        switch (wait_for_descriptor(m_in_fd, POLLIN, -1)) {
         case Readiness::QuitPending:
             throw_if_quit_signal();
             break;
-        case Readiness::NotYet:
-            return false;
+        case Readiness::NotYet:  // no time limit: only after a spurious wake-up
+            continue;
         case Readiness::Ready:
             break;
         }
@@ -259,10 +164,7 @@ bool StreamConsole::fill_input(Wait wait) {
             return true;
         }
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (wait == Wait::None) return false;
-            continue;  // a non-blocking descriptor with nothing after all
-        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;  // nothing after all
         // The end of the input, or an input that cannot be read any more.
         m_input_ended = true;
         return false;

@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/stream_key_decoder.h"
 #include "text/cp437.h"
 
 namespace numerov {
 
-class StreamConsole final : public Console {
+class StreamConsole final : public Console, public Transcript {
 public:
     // SIGPIPE must be ignored (the program does so at its start), so that a
     // closed reader of the output shows up as a failed write.
@@ -24,6 +25,9 @@ public:
     // Writes out what is still buffered, if the output takes it at once.
     ~StreamConsole() override;
 
+    // Its transcript is what it writes out.
+    Transcript* transcript() override { return this; }
+
     // These raise QuitRequest when the output fails (BrokenPipe for a reader
     // that left, OutputFailed otherwise, with one line on the error
     // descriptor) or when a quit signal arrives while the output is full.
@@ -32,11 +36,13 @@ public:
     // The answer goes out with its line end.
     void answer_entered(std::string_view cp437) override;
     void answer_broken_off(std::string_view typed_so_far) override { text_printed(typed_so_far); }
+    // One line on the error descriptor: the report and the question it
+    // ended at, `numerov: Overflow at "Radio maximo de calculo="`.
+    void failure_reported(std::string_view report) override;
     // Only answers a pending quit signal.
     void let_events_run() override;
 
     Key wait_key() override;
-    std::optional<Key> poll_key() override;
     void discard_typed_ahead() override {}
     // Reads up to the end of the next line.
     Key wait_to_go_on() override;
@@ -58,21 +64,11 @@ public:
     std::optional<QuitReason> finish();
 
 private:
-    enum class Wait : std::uint8_t { Block, None };
-    // A byte read from the input: the byte, end of input (-1), or nothing
-    // ready yet (-2, only without waiting).
-    static constexpr int end_of_input = -1;
-    static constexpr int nothing_ready = -2;
     static constexpr std::size_t input_block = 65536;
 
     void write_out(bool waits);
     void output_failed(int error_number);
-    std::optional<Key> next_key(Wait wait);
-    std::optional<Key> decoded_key(Wait wait);
-    int next_byte(Wait wait);
-    bool fill_input(Wait wait);
-    Key refused(std::string description);
-    Key key_of_character(char32_t character);
+    bool fill_input();
     void tell(std::string_view what);
 
     int m_in_fd = 0;
@@ -84,17 +80,11 @@ private:
     std::size_t m_input_used = 0;
     std::size_t m_input_size = 0;
     bool m_input_ended = false;
-    bool m_after_carriage_return = false;
-    // Keys since the last line end: a last line without one is still a line.
-    bool m_line_has_keys = false;
-    // The UTF-8 sequence decoded so far, when a poll found it incomplete, and
-    // its bytes, to name them if it breaks off.
-    Utf8Decoder m_utf8;
-    std::string m_sequence;
-    // What the last refused key was, for the line that tells of it.
-    std::string m_refused;
+    StreamKeyDecoder m_keys;
     // The text printed on the current line (code page 437): the question.
     std::string m_current_line;
+    // The question of the last key read, named when a failure is reported.
+    std::string m_last_question;
     bool m_cut_told = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/null_console.h"
 #include "text/number_text.h"
 
 #include "solver/numerov.h"
@@ -67,20 +68,13 @@ TEST(ScreenCalculationReport, ACalculationShowsItsHeadersAroundTheCounter) {
 
 // Keeps only what was written since the last line end: the counter writes
 // millions of lines here.
-class LastLineConsole final : public Console {
+class LastLineConsole final : public testing::NullConsole, public Transcript {
 public:
+    Transcript* transcript() override { return this; }
     void text_printed(std::string_view text) override { line.append(text); }
     void line_end_printed() override { ++line_ends; }
     void answer_entered(std::string_view) override {}
     void answer_broken_off(std::string_view) override {}
-    void let_events_run() override {}
-    Key wait_key() override { return {KeyKind::EndOfInput, 0}; }
-    std::optional<Key> poll_key() override { return std::nullopt; }
-    void discard_typed_ahead() override {}
-    Key wait_to_go_on() override { return wait_key(); }
-    void failure_report_shown(const std::function<void()>&) override {}
-    void beep() override {}
-    void pause_briefly() override {}
 
     std::string line;
     int line_ends = 0;

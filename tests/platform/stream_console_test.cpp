@@ -192,37 +192,28 @@ TEST(StreamConsole, EndOfInputIsReportedAgainAndAgain) {
     EXPECT_EQ(console.wait_key(), enter);  // the last line's end, which the input lacks
     EXPECT_EQ(console.wait_key(), end_of_input);
     EXPECT_EQ(console.wait_key(), end_of_input);
-    EXPECT_EQ(console.poll_key(), end_of_input);
     EXPECT_EQ(console.wait_key(), end_of_input);
 }
 
-TEST(StreamConsole, PollReturnsOnlyWhatHasArrived) {
+TEST(StreamConsole, KeysSplitAcrossReadsAreWhole) {
     Pipe in;
     Pipe out;
     StreamConsole console(in.read_end(), out.write_end());
-    EXPECT_EQ(console.poll_key(), std::nullopt);
-
-    in.send("x");
-    EXPECT_EQ(console.poll_key(), character('x'));
-    EXPECT_EQ(console.poll_key(), std::nullopt);
-
     // Half a character is held until the rest comes.
     in.send("\xC3");
-    EXPECT_EQ(console.poll_key(), std::nullopt);
     in.send("\xB1");
-    EXPECT_EQ(console.poll_key(), character(0xA4));
+    EXPECT_EQ(console.wait_key(), character(0xA4));
 
     // The LF of a CR LF sent apart is still part of the one line end.
     in.send("\r");
-    EXPECT_EQ(console.poll_key(), enter);
+    EXPECT_EQ(console.wait_key(), enter);
     in.send("\n");
-    EXPECT_EQ(console.poll_key(), std::nullopt);
     in.send("y");
     EXPECT_EQ(console.wait_key(), character('y'));
 
     in.close_write();
-    EXPECT_EQ(console.poll_key(), enter);
-    EXPECT_EQ(console.poll_key(), end_of_input);
+    EXPECT_EQ(console.wait_key(), enter);
+    EXPECT_EQ(console.wait_key(), end_of_input);
 }
 
 TEST(StreamConsole, PrintedTextLeavesAsUtf8) {
@@ -259,15 +250,6 @@ TEST(StreamConsole, DestructionWritesOutTheBuffer) {
         console.line_end_printed();
     }
     EXPECT_EQ(out.received(), "Fin\n");
-}
-
-TEST(StreamConsole, PollWritesOutTheBufferFirst) {
-    Pipe in;
-    Pipe out;
-    StreamConsole console(in.read_end(), out.write_end());
-    console.text_printed("L? ");
-    EXPECT_EQ(console.poll_key(), std::nullopt);
-    EXPECT_EQ(out.received(), "L? ");
 }
 
 TEST(StreamConsole, WaitWritesOutThePromptBeforeItBlocks) {
@@ -443,7 +425,6 @@ TEST(StreamConsoleSignals, PendingSignalIsThrownByTheNextCall) {
         });
     };
     EXPECT_EQ(quit_from([](StreamConsole& console) { console.let_events_run(); }), caught_interrupt);
-    EXPECT_EQ(quit_from([](StreamConsole& console) { console.poll_key(); }), caught_interrupt);
     EXPECT_EQ(quit_from([](StreamConsole& console) { console.wait_key(); }), caught_interrupt);
 }
 

@@ -91,22 +91,30 @@ TEST(StreamSession, EditingBytesWorkAsKeys) {
     }
 }
 
-TEST(StreamSession, TheEndOfInputStopsTheProgram) {
-    const auto run = run_numerov("\n1\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.output.ends_with("? 1\ncarga nuclear=\nInput past end of file\n")) << run.output;
-}
-
-TEST(StreamSession, CtrlCIsTheBreak) {
-    const auto run = run_numerov("12\x03");
-    EXPECT_EQ(run.status, 130);
-    EXPECT_EQ(run.output, banner + q1 + "12*Break*");
-}
-
-TEST(StreamSession, AFaultIsReportedWithoutAKeyWait) {
-    const auto run = run_numerov("\n1\n1\n0\n0.5\n30\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.output.ends_with("Radio maximo de calculo=30\n\nIllegal function call\n")) << run.output;
+// Each report ends the output; standard error says it too, with the question
+// it ended at, for a run whose output goes nowhere.
+TEST(StreamSession, AReportEndsTheRunAndIsSaidOnStandardError) {
+    const struct {
+        const char* answers;
+        int status;
+        std::string output_end;
+        std::string said;
+    } cases[] = {
+        {"\n1\n", 1, "? 1\ncarga nuclear=\nInput past end of file\n",
+         "numerov: Input past end of file at \"carga nuclear=\"\n"},
+        {"12\x03", 130, q1 + "12*Break*", "numerov: *Break* at \"numero de puntos para el calculo [400] ?\"\n"},
+        {"\n1\n1\n0\n0.5\n30\n", 1, "Radio maximo de calculo=30\n\nIllegal function call\n",
+         "numerov: Illegal function call at \"Radio maximo de calculo=\"\n"},
+        {"\n1\n1\n0\n-0.5\n30\n\n\n\nn\n/no-such-folder/psi.txt\n", 1,
+         "[ninguno]? /no-such-folder/psi.txt\n\nPath not found\n",
+         "numerov: Path not found at \"nombre del fichero para guardar funcion de onda: [ninguno]?\"\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_numerov(c.answers);
+        EXPECT_EQ(run.status, c.status) << c.answers;
+        EXPECT_TRUE(run.output.ends_with(c.output_end)) << run.output;
+        EXPECT_EQ(run.errors, c.said);
+    }
 }
 
 // The program on pipes, sent `signal` once it asks the first question with

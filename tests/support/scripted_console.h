@@ -18,7 +18,7 @@ namespace numerov::testing {
 // input would. As a stream it answers the dialogue as the text stream does
 // (answers echoed, a line to go on, no acknowledgement of the failure
 // report); otherwise as a window does.
-class ScriptedConsole final : public Console {
+class ScriptedConsole final : public Console, public Transcript {
 public:
     explicit ScriptedConsole(bool stream = false) : m_stream(stream) {}
 
@@ -78,6 +78,9 @@ public:
         return found == m_captures.end() ? nullptr : &found->second;
     }
 
+    // Everything printed is kept, whichever console it plays; the answers
+    // only as the stream writes them.
+    Transcript* transcript() override { return this; }
     void text_printed(std::string_view cp437) override { m_output += cp437; }
     void line_end_printed() override { m_output += '\n'; }
     void answer_entered(std::string_view cp437) override {
@@ -101,7 +104,6 @@ public:
         if (auto key = next()) return *key;
         return {KeyKind::EndOfInput, 0};
     }
-    std::optional<Key> poll_key() override { return next(); }
     Key wait_to_go_on() override {
         for (;;) {
             const Key key = wait_key();

@@ -40,10 +40,6 @@ public:
         m_size = current_size();
     }
 
-    void text_printed(std::string_view) override {}
-    void line_end_printed() override {}
-    void answer_entered(std::string_view) override {}
-    void answer_broken_off(std::string_view) override {}
 
     void let_events_run() override {
         throw_if_quit_signal();
@@ -73,12 +69,6 @@ public:
                                                     : std::nullopt);
             if (quiet && m_decoder.pending()) m_decoder.quiet();
         }
-    }
-
-    std::optional<Key> poll_key() override {
-        throw_if_quit_signal();
-        read_ready_input();
-        return next_program_key();
     }
 
     void discard_typed_ahead() override {

@@ -83,12 +83,6 @@ Key WebConsole::wait_to_go_on() {
     }
 }
 
-std::optional<Key> WebConsole::poll_key() {
-    let_events_run();
-    if (const std::int32_t code = page_take_key(); code >= 0) return key_of_web_code(code);
-    return std::nullopt;
-}
-
 void WebConsole::discard_typed_ahead() { page_drop_keys(); }
 
 void WebConsole::failure_report_shown(const std::function<void()>& ask_to_acknowledge) {

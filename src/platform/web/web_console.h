@@ -27,17 +27,12 @@ public:
 
     // The page shows the screen model itself: the printed text and the
     // answers are on it already.
-    void text_printed(std::string_view) override {}
-    void line_end_printed() override {}
-    void answer_entered(std::string_view) override {}
-    void answer_broken_off(std::string_view) override {}
 
     // Shows the screen at most every 16 ms and lets the browser run (paint,
     // take keys) as often, so that a long calculation shows its progress.
     void let_events_run() override;
 
     Key wait_key() override;
-    std::optional<Key> poll_key() override;
     void discard_typed_ahead() override;
     // Any key goes on; pasted text is typed into answers only.
     Key wait_to_go_on() override;

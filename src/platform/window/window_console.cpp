@@ -71,10 +71,6 @@ public:
 
     // The window shows the screen model itself: the printed text and the
     // answers are on it already.
-    void text_printed(std::string_view) override {}
-    void line_end_printed() override {}
-    void answer_entered(std::string_view) override {}
-    void answer_broken_off(std::string_view) override {}
 
     void let_events_run() override {
         throw_if_quit();
@@ -101,13 +97,6 @@ public:
             if (m_picture.outdated()) present(now);
             wait_for_event(wait_timeout_ms);
         }
-    }
-
-    std::optional<Key> poll_key() override {
-        throw_if_quit();
-        look_around(SteadyClock::now());
-        if (m_keys.empty()) return std::nullopt;
-        return take_key().key;
     }
 
     void discard_typed_ahead() override {

@@ -192,8 +192,9 @@ TEST_F(WindowConsoleTest, ABreakTypedAheadTakesTheKeysBeforeIt) {
     EXPECT_TRUE(broke);
     // The 1 and 2 typed ahead went with the break; what came after it too,
     // unless it arrived later.
-    const std::optional<Key> next = m_console->poll_key();
-    EXPECT_TRUE(next == std::nullopt || next == character('3'));
+    xdotool({"key", "4"});
+    const Key next = m_console->wait_key();
+    EXPECT_TRUE(next == character('3') || next == character('4'));
 }
 
 TEST_F(WindowConsoleTest, CharacterWithoutCodeIsUnmappable) {
@@ -219,7 +220,9 @@ TEST_F(WindowConsoleTest, EditingAndOtherKeysArriveOnceEach) {
         key(KeyKind::Function), key(KeyKind::Function), character('x')};
     EXPECT_EQ(wait_keys(expected.size()), expected);
     testing::wait_process(sender);
-    EXPECT_EQ(m_console->poll_key(), std::nullopt);
+    // Nothing more: the next key is the one sent after them.
+    xdotool({"key", "y"});
+    EXPECT_EQ(m_console->wait_key(), character('y'));
 }
 
 // The X server repeats a held key; each repetition is one more key.
@@ -235,18 +238,6 @@ TEST_F(WindowConsoleTest, HeldKeysRepeat) {
     EXPECT_GE(lefts, 3);
     EXPECT_GE(bs, 3);
     EXPECT_EQ(static_cast<std::size_t>(lefts + bs + 1), keys.size());
-}
-
-TEST_F(WindowConsoleTest, PollKeyDoesNotWait) {
-    open();
-    EXPECT_EQ(m_console->poll_key(), std::nullopt);
-    xdotool({"key", "q"});
-    std::optional<Key> polled;
-    for (int i = 0; i < 2000 && !polled; ++i) {
-        polled = m_console->poll_key();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(polled, character('q'));
 }
 
 TEST_F(WindowConsoleTest, DiscardDropsTheKeysTypedAhead) {
@@ -496,7 +487,7 @@ TEST_F(WindowConsoleTest, ClosingTheWindowIsAQuitRequest) {
         }
     }
     EXPECT_THROW(m_console->let_events_run(), QuitRequest);
-    EXPECT_THROW(m_console->poll_key(), QuitRequest);
+    EXPECT_THROW(m_console->wait_to_go_on(), QuitRequest);
 }
 
 TEST_F(WindowConsoleTest, WaitingForAKeyIsIdle) {
