@@ -1,10 +1,10 @@
 #pragma once
 // A console that shows nothing and has no keys: what the benchmarks measure
 // is the screen model's cost, not a display's.
-#include "support/null_console.h"
+#include "platform/null_console.h"
 
 namespace numerov::bench {
 
-using SilentConsole = testing::NullConsole;
+using SilentConsole = NullConsole;
 
 }  // namespace numerov::bench

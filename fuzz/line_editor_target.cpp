@@ -13,7 +13,7 @@
 #include "core/break_request.h"
 #include "core/fault.h"
 #include "dialogue/line_editor.h"
-#include "support/null_console.h"
+#include "platform/null_console.h"
 #include "oracle/line_editor_rules.h"
 #include "report.h"
 #include "screen/screen_model.h"
@@ -24,7 +24,7 @@ using numerov::Key;
 using numerov::KeyKind;
 using oracle::EditKey;
 
-class KeysConsole final : public numerov::testing::NullConsole, public numerov::Transcript {
+class KeysConsole final : public numerov::NullConsole, public numerov::Transcript {
 public:
     std::deque<Key> keys;
     int refusals = 0;

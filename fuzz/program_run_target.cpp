@@ -27,7 +27,7 @@
 #include "platform/file_system.h"
 #include "report.h"
 #include "screen/screen_model.h"
-#include "support/null_console.h"
+#include "platform/null_console.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ public:
     numerov::ClockReading now() override { return {2004, 3, 2, 9, 5, 7, 60}; }
 };
 
-class ScriptedConsole final : public numerov::testing::NullConsole, public numerov::Transcript {
+class ScriptedConsole final : public numerov::NullConsole, public numerov::Transcript {
 public:
     ScriptedConsole(bool stream, long quit_at, QuitReason reason) : m_stream(stream), m_quit_at(quit_at), m_reason(reason) {}
     std::deque<Key> keys;

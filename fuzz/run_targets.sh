@@ -14,9 +14,9 @@ fi
 build=$1
 seconds=$2
 source_dir=$(cd "$(dirname "$0")" && pwd)
-targets=(number_answer text_answer number_text utf8_decoder line_editor terminal_keys program_run)
+targets=(number_answer text_answer number_text utf8_decoder line_editor terminal_keys program_run levels_request)
 
-declare -A max_len=([number_text]=64 [program_run]=200)
+declare -A max_len=([number_text]=64 [program_run]=200 [levels_request]=200)
 pids=()
 for target in "${targets[@]}"; do
   program=$build/fuzz/fuzz_$target
@@ -49,7 +49,7 @@ for i in "${!targets[@]}"; do
     finding=$(find "$build/fuzz-findings/$target" -type f ! -name log | head -1)
     printf '%-14s %12s inputs, FAILED (status %s): %s, log %s\n' \
       "$target" "${inputs:-?}" "$status" "${finding:-no input saved}" "$log"
-    grep -m1 -A4 -E '^(number answer|text answer|free number text|field text|UTF-8|append_utf8|cp437|code page|line editor|terminal keys|program run)|ERROR: ' \
+    grep -m1 -A4 -E '^(number answer|text answer|free number text|field text|UTF-8|append_utf8|cp437|code page|line editor|terminal keys|program run|levels request)|ERROR: ' \
       "$log" | sed 's/^/    /' || true
   fi
 done

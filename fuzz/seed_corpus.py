@@ -94,3 +94,38 @@ for i, data in enumerate(terminal_inputs):
     write("terminal_keys", f"seed-{i:02d}", bytes([i % 7]) + data)
 for i, data in enumerate(program_inputs):
     write("program_run", f"seed-{i:02d}", data)
+
+# numerov-levels' requests: words joined by zero bytes, a table word given by
+# its number from 1 (the table of levels_request_target.cpp).
+levels_words = [
+    "--kind", "--charge", "--L", "--A", "--a1", "--a2", "--H", "--D", "--electrons", "--points",
+    "--rmax", "--n", "--below", "--format", "--save", "--state", "--help", "-V", "auto", "tsv",
+    "1..3", "1e38", "-1e38", "0", "1", "2", "3", "-0.5", "1e-45", "30", "--", "--rmax=",
+]
+
+
+def levels_request(*words):
+    return b"\0".join(bytes([levels_words.index(w) + 1]) if w in levels_words else w.encode() for w in words)
+
+
+levels_requests = {
+    "n1_rmax30": levels_request("--n", "1", "--rmax", "30", "--points", "31"),
+    "states_auto": levels_request("--n", "1..3", "--points", "41"),
+    "overflow_grid": levels_request("--rmax", "1e38", "--points", "6", "--n", "1"),
+    "overflow_below": levels_request("--rmax", "1e38", "--points", "20", "--below", "0"),
+    "below_zero_auto": levels_request("--below", "0", "--points", "41"),
+    "below_auto": levels_request("--below", "-0.5", "--points", "41", "--charge", "3"),
+    "not_held": levels_request("--n", "4,5", "--rmax", "30", "--points", "41"),
+    "gsz": levels_request("--kind", "3", "--charge", "3", "--H", "1", "--D", "0.5", "--electrons", "3",
+                          "--n", "2", "--points", "41"),
+    "orsenda": levels_request("--kind", "2", "--charge", "3", "--A", "0.6", "--a1", "2", "--a2", "0.8",
+                              "--L", "1", "--n", "2", "--points", "41", "--format", "tsv"),
+    "wide": levels_request("--n", "1000", "--L", "1000", "--rmax", "30", "--points", "20"),
+    "help": levels_request("--help"),
+    "bad_format": levels_request("--n", "1", "--format", "csv"),
+    "save": levels_request("--n", "1", "--save", "x", "--state", "1", "--points", "21"),
+    "tiny": levels_request("--n", "1", "--rmax", "1e-45", "--points", "3"),
+    "high_l": levels_request("--L", "30", "--n", "31", "--points", "41"),
+}
+for name, data in levels_requests.items():
+    write("levels_request", f"seed-{name}", data)

@@ -1,21 +1,25 @@
 // numerov-levels: the bound-state energies at which the dialogue's by-hand
-// search converges, found with the same solver. The search itself is in
-// levels/; this reads the options, prints, and writes the --save file through
-// the dialogue's results file and channel.
-#include <getopt.h>
+// search converges, found with the same solver. The search is in levels/ and
+// the command line in cli/; this prints, and writes the --save file with the
+// dialogue's results file.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "core/version.h"
+#include "cli/levels_command_line.h"
+#include "cli/program_conventions.h"
+#include "core/fault.h"
 #include "levels/level_search.h"
-#include "levels/level_table.h"
-#include "levels/levels_request.h"
+#include "levels/levels_run.h"
 #include "output/results_channel.h"
-#include "platform/posix_file_system.h"
 #include "platform/system_clock.h"
 #include "results/results_file.h"
 
@@ -28,41 +32,10 @@ constexpr const char* program = "numerov-levels";
 namespace exit_code {
 constexpr int found = 0;
 constexpr int not_found = 1;
-constexpr int usage = 2;
 }  // namespace exit_code
 
-constexpr const char* help_text =
-    "Usage: numerov-levels --rmax R (--n LIST | --below E) [OPTION]...\n"
-    "Find the bound-state energies at which numerov's by-hand search converges:\n"
-    "where 2P(1) - P(2), the start of the radial plot, vanishes and P(r) has\n"
-    "n - L - 1 nodes. Numbers are read as the dialogue reads its answers.\n"
-    "\n"
-    "The calculation (the dialogue's answers):\n"
-    "  --kind K        potential: 1 hydrogen-like (default), 2 Orsenda,\n"
-    "                  3 Green-Sellin-Zachor, 0 none\n"
-    "  --charge Z      nuclear charge (default 1)\n"
-    "  --A A --a1 a1 --a2 a2     parameters of kind 2 (default 0)\n"
-    "  --H H --D D --electrons N parameters of kind 3 (default 0; D not 0)\n"
-    "  --L L           angular momentum, a whole number (default 0)\n"
-    "  --points N      point count as the dialogue takes it (default 400: 401)\n"
-    "  --rmax R        maximum radius of the grid (needed)\n"
-    "Which states:\n"
-    "  --n LIST        principal quantum numbers n > L: 1,2,3 or 1..5\n"
-    "  --below E       every state of that L with an energy below E (E <= 0)\n"
-    "Output:\n"
-    "  --format F      table (default) or tsv (shortest round-trip numbers)\n"
-    "  --save FILE --state n   also write the dialogue's results file of state n\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "\n"
-    "Exit status: 0 when every state was found, 1 when one was not or the file\n"
-    "could not be written, 2 for a wrong command line.\n";
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
-    return exit_code::usage;
-}
+// One line on standard error; a file name in it cannot break the line.
+void say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", program, cli::printable(line).c_str()); }
 
 // A progress line on a terminal once the search has taken half a second.
 class ProgressLine {
@@ -93,97 +66,110 @@ private:
     Clock::time_point m_start, m_last;
 };
 
+// The results file's bytes, gathered so that the file itself is written
+// here, where a failure has the system's reason.
+class GatheredFile final : public OutputFile {
+public:
+    explicit GatheredFile(std::string& bytes) : m_bytes(bytes) {}
+    void write(std::span<const std::uint8_t> bytes) override { m_bytes.append(bytes.begin(), bytes.end()); }
+    void close() override {}
+
+private:
+    std::string& m_bytes;
+};
+
+// Writes the whole text to the file at path; the reason it could not, with
+// how much was written, or an empty text.
+std::string write_file(const std::string& path, const std::string& bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    std::size_t written = 0;
+    std::string failure;
+    while (written < bytes.size()) {
+        const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failure = std::string(got < 0 ? std::strerror(errno) : "nothing written") + " (" +
+                      std::to_string(written) + " of " + std::to_string(bytes.size()) +
+                      " bytes written: the file is incomplete)";
+            break;
+        }
+        written += static_cast<std::size_t>(got);
+    }
+    if (close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+    return failure;
+}
+
 int save_state(const LevelsRequest& request, const std::vector<Level>& levels) {
     const Level* level = nullptr;
     for (const Level& l : levels) {
         if (l.n == *request.save_state) level = &l;
     }
-    if (level == nullptr || !level->found) {
-        std::fprintf(stderr, "%s: state n = %d was not found; %s not written\n", program,
-                     *request.save_state, request.save_path->c_str());
+    if (level == nullptr || !level->good()) {
+        say("state n = " + std::to_string(*request.save_state) + " was not " +
+            (level != nullptr && level->found ? "held by its Rmax" : "found") + "; " + *request.save_path +
+            " not written");
         return exit_code::not_found;
     }
-    // The calculation the dialogue makes for this energy, then its file.
+    // The calculation the dialogue makes for this energy and Rmax, then its file.
     CalculationInput input = request.input;
     input.energy = level->found->energy;
+    input.max_radius = level->max_radius;
     const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius);
     WaveFunction wave(input.point_count);
     run_trial(input, grid, wave);
-    PosixFileSystem files;
     SystemClock clock;
-    try {
-        ResultsFileChannel channel(files.create_or_replace(*request.save_path));
+    std::string bytes;
+    {
+        ResultsFileChannel channel(std::make_unique<GatheredFile>(bytes));
         write_results_file(channel, clock, input, grid, wave);
         channel.close();
-    } catch (const Fault& fault) {
-        std::fprintf(stderr, "%s: %s: %s\n", program, request.save_path->c_str(),
-                     std::string(fault.report_message()).c_str());
+    }
+    if (const std::string failure = write_file(*request.save_path, bytes); !failure.empty()) {
+        say("cannot write " + *request.save_path + ": " + failure);
         return exit_code::not_found;
     }
     return exit_code::found;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    static const char* const names[] = {"kind", "charge", "L",      "A",     "a1",
-                                        "a2",   "H",      "D",      "electrons", "points",
-                                        "rmax", "n",      "below",  "format", "save",
-                                        "state"};
-    constexpr int option_count = sizeof names / sizeof names[0];
-    constexpr int help = option_count, version = option_count + 1;
-    std::vector<option> options;
-    for (int i = 0; i < option_count; ++i) options.push_back({names[i], required_argument, nullptr, i});
-    options.push_back({"help", no_argument, nullptr, help});
-    options.push_back({"version", no_argument, nullptr, version});
-    options.push_back({nullptr, 0, nullptr, 0});
-
-    LevelsRequest request;
-    opterr = 0;
-    for (;;) {
-        const int index = optind;
-        const int got = getopt_long(argc, argv, ":", options.data(), nullptr);
-        if (got == -1) break;
-        if (got == help) {
-            std::fputs(help_text, stdout);
-            return 0;
-        }
-        if (got == version) {
-            std::printf("%s%s\n", program, std::string(version_text).c_str());
-            return 0;
-        }
-        if (got == ':') return usage_error(std::string(argv[index]) + " needs a value");
-        if (got == '?') return usage_error("unknown option '" + std::string(argv[index]) + "'");
-        if (auto refused = apply_option(request, names[got], optarg)) return usage_error(*refused);
+int run(int argc, char** argv) {
+    const LevelsCommandLine parsed = parse_levels_command_line(argc, argv);
+    if (!parsed.error.empty()) return cli::refuse(program, parsed.error);
+    if (parsed.help || parsed.version) {
+        const std::string text = parsed.help ? levels_help_text() : cli::version_text(program);
+        return cli::write_standard_output(program, text) ? exit_code::found : cli::output_failed;
     }
-    if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
-    if (auto refused = check_request(request)) return usage_error(*refused);
+    const LevelsRequest& request = parsed.request;
 
-    std::vector<Level> levels;
+    LevelsOutcome outcome;
     {
         ProgressLine progress_line;
         const SearchProgress progress = [&](int n, int trials) { progress_line(n, trials); };
-        if (request.below) {
-            levels = find_levels_below(request.input, *request.below, progress);
-        } else {
-            for (int n : request.states) levels.push_back(find_level(request.input, n, progress));
-        }
+        outcome = run_levels(request, progress);
     }
-    const std::string text = request.format == TableFormat::Tsv ? level_tsv(levels, request.input)
-                                                                : level_table(levels, request.input);
-    std::fputs(text.c_str(), stdout);
-    if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "%s: standard output could not be written\n", program);
-        return exit_code::not_found;
-    }
-
-    int status = exit_code::found;
-    for (const Level& level : levels) {
-        if (!level.found) status = exit_code::not_found;
-    }
+    int status = outcome.status;
+    // The table first, then why a state is missing; a failed output does
+    // not keep the file asked for from being written.
+    if (!cli::write_standard_output(program, outcome.text)) status = exit_code::not_found;
+    for (const std::string& message : outcome.messages) say(message);
     if (request.save_path) {
-        const int saved = save_state(request, levels);
+        const int saved = save_state(request, outcome.levels);
         if (saved != exit_code::found) status = saved;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing of a request may end the program by an exception: a fault the
+    // search did not turn into a state's message is still said in one line.
+    try {
+        return run(argc, argv);
+    } catch (const Fault& fault) {
+        say(std::string(fault.report_message()));
+    } catch (const std::exception& error) {
+        say(error.what());
+    }
+    return exit_code::not_found;
 }

@@ -1,14 +1,8 @@
 #include "cli/command_line.h"
 
-#include <getopt.h>
+#include "cli/program_conventions.h"
 
 #include <string_view>
-
-#include "core/version.h"
-
-#ifndef NUMEROV_RELEASE
-#define NUMEROV_RELEASE "unknown"
-#endif
 
 namespace numerov {
 
@@ -27,61 +21,43 @@ const option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// The option getopt_long has just refused, as it was written ("--screens",
-// "--nonsense", "-x"): a long one is the word before optind, a short one is
-// optopt (which may stand inside a cluster such as -hx).
-std::string refused_option(char* const argv[]) {
-    std::string_view word = argv[optind - 1];
-    if (word.starts_with("--")) return std::string(word.substr(0, word.find('=')));
-    return std::string("-") + char(optopt);
-}
-
 }  // namespace
 
 ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
     ParsedCommandLine parsed;
-    optind = 0;  // 0, not 1: makes glibc reinitialise its state
-    opterr = 0;  // the errors are reported by the caller, in one line
-    for (;;) {
-        const int got = getopt_long(argc, argv, "+:hVwst", long_options, nullptr);
-        if (got == -1) break;
-        switch (got) {
-            case Option::help: parsed.options.help = true; break;
-            case Option::version: parsed.options.version = true; break;
-            case Option::window: parsed.options.console = ConsoleChoice::Window; break;
-            case Option::stream: parsed.options.console = ConsoleChoice::Stream; break;
-            case Option::terminal: parsed.options.console = ConsoleChoice::Terminal; break;
-            case Option::screens:
-                if (*optarg == '\0') {
-                    parsed.error = "option '--screens' needs a folder name";
-                    return parsed;
-                }
-                parsed.options.screens_folder = optarg;
-                break;
-            case Option::lang:
-                parsed.options.language = language_named(optarg);
-                if (!parsed.options.language) {
-                    parsed.error = "unknown language '" + std::string(optarg) + "' for '--lang' (es or en)";
-                    return parsed;
-                }
-                break;
-            case ':':
-                parsed.error = "option '" + refused_option(argv) + "' needs an argument";
-                return parsed;
-            default:
-                // getopt_long reports an ambiguous long option as an unknown one.
-                parsed.error = "unknown option '" + refused_option(argv) + "'";
-                return parsed;
+    CommandLine& options = parsed.options;
+    std::string console_option;  // the option that chose the console, as a reader knows it
+    auto choose = [&](ConsoleChoice console, const std::string& name) -> std::string {
+        if (options.console != ConsoleChoice::Automatic && options.console != console) {
+            return "options '" + console_option + "' and '" + name + "' cannot go together: choose one console";
         }
-    }
-    if (optind < argc) {
-        parsed.error = "unexpected argument '" + std::string(argv[optind]) + "'";
-    }
+        options.console = console;
+        console_option = name;
+        return {};
+    };
+    parsed.error = cli::read_options(argc, argv, "hVwst", long_options, [&](const cli::ReadOption& read) -> std::string {
+        switch (read.id) {
+            case Option::help: options.help = true; return {};
+            case Option::version: options.version = true; return {};
+            case Option::window: return choose(ConsoleChoice::Window, read.name);
+            case Option::stream: return choose(ConsoleChoice::Stream, read.name);
+            case Option::terminal: return choose(ConsoleChoice::Terminal, read.name);
+            case Option::screens:
+                if (*read.argument == '\0') return "option '--screens' needs a folder name";
+                options.screens_folder = read.argument;
+                return {};
+            case Option::lang:
+                options.language = language_named(read.argument);
+                if (!options.language) return "unknown language '" + std::string(read.argument) + "' for '--lang' (es or en)";
+                return {};
+            default: return "unknown option '" + read.name + "'";
+        }
+    });
     return parsed;
 }
 
 std::string usage_line() {
-    return "usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]";
+    return "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]";
 }
 
 std::string help_text(const std::string& doc_folder) {
@@ -103,6 +79,7 @@ Consoles:
                      where the terminal draws sixel or kitty graphics, as
                      characters where it does not
   -s, --stream       always run as a text stream, even on a terminal
+                     (at most one of --window, --terminal and --stream)
       --screens DIR  save the screen as a PNG in DIR (which must exist) each
                      time a plot is finished, in any console:
                      numerov-0001-calc01-radial-zoom1.png, ...-calc01-density.png
@@ -139,7 +116,7 @@ Exit status:
   0    normal end, and when the window is closed
   1    after a failure report (an arithmetic fault, the end of input, a file
        that cannot be written, a picture that cannot be saved, no display)
-  2    a wrong command line
+  2    a wrong command line (it is said in one line on standard error)
   129  after SIGHUP (the terminal or the connection closed)
   130  after a break (Ctrl+C) or SIGINT
   141  standard output's reader left (a broken pipe)
@@ -155,10 +132,52 @@ and the README and the guide to reading a saved file: )";
     return text;
 }
 
-std::string version_message() {
-    std::string_view dated = version_text;
-    if (!dated.empty() && dated.front() == ' ') dated.remove_prefix(1);
-    return "numerov " NUMEROV_RELEASE " (" + std::string(dated) + ")\n";
+std::string no_screen_message(const NoScreen& what) {
+    const bool window_tried = !what.window_why_not.empty();
+    const bool terminal_tried = !what.terminal_why_not.empty();
+    // Which end keeps the terminal console from starting, as the user sees it.
+    std::string redirected;
+    if (!what.input_is_terminal && !what.output_is_terminal) {
+        redirected = "standard input and output are not a terminal";
+    } else if (!what.input_is_terminal) {
+        redirected = "standard input is not a terminal (it is redirected)";
+    } else if (!what.output_is_terminal) {
+        redirected = "standard output is not a terminal (it is redirected)";
+    }
+    const std::string terminal_reason = redirected.empty() ? what.terminal_why_not : redirected;
+    const std::string stream_advice = "--stream runs it as a text stream (numerov --stream < answers.txt)";
+
+    if (what.asked == ConsoleChoice::Terminal) {
+        std::string line = "cannot show the screen in the terminal: " + terminal_reason + "; ";
+        if (!what.output_is_terminal && what.input_is_terminal) {
+            line += "without --terminal a redirected output runs the text stream, the answers typed here";
+        } else {
+            line += stream_advice;
+        }
+        return line;
+    }
+    // A window that is not there at all, or one that found no display to open on.
+    const bool window_missing = what.window_why_not.find("missing") != std::string::npos ||
+                                what.window_why_not.find("has no window") != std::string::npos;
+    std::string line;
+    if (!window_tried) {
+        line = "no window";
+    } else if (window_missing) {
+        line = "no window (" + what.window_why_not + ")";
+    } else if (std::string_view(what.window_why_not).starts_with("no display")) {
+        line = "no graphics display" + what.window_why_not.substr(std::string_view("no display").size());
+    } else {
+        line = "no graphics display (" + what.window_why_not + ")";
+    }
+    if (what.asked == ConsoleChoice::Window) {
+        return line + "; --terminal shows the screen in a terminal, " + stream_advice;
+    }
+    if (terminal_tried) line += ", and no terminal to show the screen in: " + terminal_reason;
+    line += "; " + stream_advice;
+    // A missing window has already named its package.
+    return window_missing ? line : line + ", or run it on a terminal (--terminal) or where a display is";
 }
+
+std::string version_message() { return cli::version_text("numerov"); }
 
 }  // namespace numerov

@@ -25,11 +25,13 @@ struct ParsedCommandLine {
     std::string error;
 };
 
-// Parses argv with getopt_long. Not reentrant (getopt's state is global);
+// Parses argv with getopt_long (cli/program_conventions.h). At most one
+// console may be chosen: --window --terminal is refused, --stream --stream
+// is not. Not reentrant (getopt's state is global);
 // resets it first, so it can be called more than once.
 ParsedCommandLine parse_command_line(int argc, char* const argv[]);
 
-// "usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]", without a line end.
+// "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]", without a line end.
 std::string usage_line();
 // The whole text of --help, ending with a line end. `doc_folder` is where
 // the README and the guide to reading a saved file are installed; empty for
@@ -37,5 +39,19 @@ std::string usage_line();
 std::string help_text(const std::string& doc_folder);
 // The text of --version, ending with a line end.
 std::string version_message();
+
+// What the program could not open, and why, when it finds no screen to show.
+struct NoScreen {
+    ConsoleChoice asked = ConsoleChoice::Automatic;
+    std::string window_why_not;    // empty when the window was not tried
+    std::string terminal_why_not;  // empty when the terminal was not tried
+    bool input_is_terminal = false;
+    bool output_is_terminal = false;
+};
+
+// The one line (without the program's name or a line end) that says what
+// could not be opened, why, and what to do instead: --terminal, --stream, or
+// the package that brings the window.
+std::string no_screen_message(const NoScreen& what);
 
 }  // namespace numerov

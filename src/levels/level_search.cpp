@@ -9,12 +9,16 @@
 // neighbouring singles.
 #include "levels/level_search.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "solver/calculation_report.h"
 #include "solver/numerov.h"
+#include "solver/potential.h"
 #include "text/number_text.h"
 
 namespace numerov {
@@ -36,9 +40,8 @@ constexpr SearchReal ladder_ratio = 2;
 
 class Search {
 public:
-    Search(const CalculationInput& input, int n, const SearchProgress& progress)
-        : m_input(input), m_grid(make_radial_grid(input.point_count, input.max_radius)),
-          m_wave(input.point_count), m_n(n), m_progress(progress) {}
+    Search(const CalculationInput& input, const RadialGrid& grid, int n, const SearchProgress& progress)
+        : m_input(input), m_grid(grid), m_wave(input.point_count), m_n(n), m_progress(progress) {}
 
     Trial at(Stored energy) {
         if (m_progress) m_progress(m_n, m_trials);
@@ -65,6 +68,41 @@ Level failed(Level level, std::string message) {
     level.message = std::move(message);
     return level;
 }
+
+// The grid of the input's N and Rmax; the grid scale is a single, and a
+// large Rmax over few points passes its range.
+std::optional<RadialGrid> grid_of(const CalculationInput& input, std::string& fault) {
+    try {
+        return make_radial_grid(input.point_count, input.max_radius);
+    } catch (const Fault& f) {
+        fault = std::string(f.report_message()) + " in the grid scale Rmax / (exp(N/100) - 1) for Rmax = " +
+                energy_text(input.max_radius) + " and N = " + std::to_string(input.point_count);
+        return std::nullopt;
+    }
+}
+
+// Up to three significant digits, never below r: a radius to show and to
+// give to the dialogue.
+Stored rounded_up(SearchReal r) {
+    if (!(r > 0) || !std::isfinite(r)) return static_cast<Stored>(r);
+    const SearchReal unit = std::pow(SearchReal(10), std::floor(std::log10(r)) - 2);
+    const Stored rounded = static_cast<Stored>(std::ceil(r / unit) * unit);
+    return std::isfinite(rounded) ? rounded : static_cast<Stored>(r);
+}
+
+// The charge the potential has far out, where the tail lies: Z for kind 1,
+// 1 for Orsenda, Z - Ne + 1 for Green-Sellin-Zachor, 0 without a potential.
+SearchReal far_charge(const CalculationInput& input) {
+    switch (input.kind) {
+        case PotentialKind::Hydrogenic: return input.nuclear_charge;
+        case PotentialKind::Orsenda: return 1;
+        case PotentialKind::GreenSellinZachor:
+            return (SearchReal(input.nuclear_charge) - input.electron_count) + 1;
+        default: return 0;
+    }
+}
+
+std::string radius_text(Stored r) { return energy_text(r); }
 
 // Of the two neighbours the bracket ends on, the one nearer the sign change
 // and with the state's node count.
@@ -126,13 +164,18 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
     if (n <= l) {
         return failed(level, "no such state: n must be greater than L = " + std::to_string(l));
     }
+    level.max_radius = input.max_radius;
     const int k = n - l - 1;
-    Search search(input, n, progress);
+    std::string grid_fault;
+    const std::optional<RadialGrid> grid = grid_of(input, grid_fault);
+    if (!grid) return failed(level, grid_fault);
+    Search search(input, *grid, n, progress);
 
     // Down the ladder to the first energy with at most k nodes.
     Trial upper = search.at(0);
     if (upper.fault) return failed(level, fault_message(upper));
     if (upper.resolved_nodes <= k) {
+        level.grid_too_small = true;
         return failed(level, "not bracketed: this grid holds " + std::to_string(upper.resolved_nodes) +
                                  " state(s) of L = " + std::to_string(l) +
                                  " below E = 0; it needs a larger --rmax or more --points");
@@ -152,6 +195,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
         if (lower.seeds_vanish) {
             too_deep = depth;
             if (too_deep - shallow <= too_deep * 1e-6L) {
+                level.seeds_too_small = true;
                 return failed(level, "not bracketed: Rmax is too large for the seeds below E = " +
                                          energy_text(static_cast<Stored>(-shallow)) +
                                          " (radio maximo demasiado grande); it needs a smaller --rmax");
@@ -206,6 +250,16 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
         (s == lower_sign ? lower : upper) = std::move(t);
     }
     level.found = closer(lower, upper, k);
+    // Where the grid is too coarse for the state the last bracket can close
+    // on the energy where a node comes in, with the node count of the next
+    // state: that is not this state.
+    if (level.found->resolved_nodes != k) {
+        const int nodes = level.found->resolved_nodes;
+        level.found.reset();
+        level.grid_too_coarse = true;
+        return failed(level, "not resolved: the sign change lies where P(r) has " + std::to_string(nodes) +
+                                 " nodes, not " + std::to_string(k) + "; the grid is too coarse for this state (more --points)");
+    }
     return level;
 }
 
@@ -214,13 +268,16 @@ std::vector<Level> find_levels_below(const CalculationInput& input, Stored below
     const int l = static_cast<int>(input.angular_momentum);
     CalculationInput at_below = input;
     at_below.energy = below;
-    const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius);
-    WaveFunction wave(input.point_count);
-    if (progress) progress(0, 0);
-    const Trial count = run_trial(at_below, grid, wave);
-
     Level none;
     none.angular_momentum = l;
+    none.max_radius = input.max_radius;
+    std::string grid_fault;
+    const std::optional<RadialGrid> grid = grid_of(input, grid_fault);
+    if (!grid) return {failed(none, grid_fault)};
+    WaveFunction wave(input.point_count);
+    if (progress) progress(0, 0);
+    const Trial count = run_trial(at_below, *grid, wave);
+
     if (count.seeds_vanish) {
         return {failed(none, "not counted: Rmax is too large for the seeds at E = " +
                                  energy_text(below) + " (radio maximo demasiado grande)")};
@@ -232,6 +289,234 @@ std::vector<Level> find_levels_below(const CalculationInput& input, Stored below
     }
     std::vector<Level> levels;
     for (int k = 0; k < count.resolved_nodes; ++k) levels.push_back(find_level(input, l + 1 + k, progress));
+    return levels;
+}
+
+Stored seeds_radius_limit(Stored energy) {
+    if (!(energy < 0)) return std::numeric_limits<Stored>::max();
+    return static_cast<Stored>(100 / std::sqrt(-2 * SearchReal(energy)));
+}
+
+TailDecay tail_decay(const CalculationInput& input, const RadialGrid& grid) {
+    TailDecay tail;
+    const int last = grid.point_count;
+    tail.turning_radius = grid.radius(last);
+    try {
+        auto f_at = [&](int i) { return SearchReal(radial_coefficient(input, grid.radius(i))); };
+        SearchReal f_out = f_at(last);
+        if (!(f_out > 0)) {
+            tail.turning_point_beyond = true;
+            return tail;
+        }
+        for (int i = last; i > 1; --i) {
+            const SearchReal r_out = grid.radius(i), r_in = grid.radius(i - 1);
+            const SearchReal f_in = f_at(i - 1);
+            if (!(f_in > 0)) {
+                // f passes 0 between the two points: with f linear there,
+                // sqrt(f) integrates to 2/3 of the width times its outer value.
+                const SearchReal width = (r_out - r_in) * f_out / (f_out - f_in);
+                tail.decay += 2 * width * std::sqrt(f_out) / 3;
+                tail.turning_radius = static_cast<Stored>(r_out - width);
+                return tail;
+            }
+            tail.decay += (r_out - r_in) * (std::sqrt(f_out) + std::sqrt(f_in)) / 2;
+            tail.turning_radius = static_cast<Stored>(r_in);
+            f_out = f_in;
+        }
+    } catch (const Fault&) {
+        // f beyond the single range on the way in: the tail has decayed
+        // all the more; what is summed so far stands.
+    }
+    return tail;
+}
+
+std::optional<Stored> radius_for_decay(const CalculationInput& input, SearchReal decay, Stored limit) {
+    // Outwards in steps of 0.1 % from well inside any turning point. The
+    // tail starts where f turns positive after a classically allowed stretch
+    // (f <= 0); the centrifugal barrier next to the origin is not a tail.
+    constexpr SearchReal ratio = 1.001L, start = 1e-6L, farthest = 1e7L;
+    const SearchReal end = std::fmin(SearchReal(limit), farthest);
+    try {
+        SearchReal r = start, f = radial_coefficient(input, static_cast<Stored>(r)), summed = 0;
+        bool allowed_seen = !(f > 0);
+        while (r < end) {
+            const SearchReal next = r * ratio;
+            const SearchReal f_next = radial_coefficient(input, static_cast<Stored>(next));
+            if (!(f_next > 0)) {
+                allowed_seen = true;
+                summed = 0;
+            } else if (allowed_seen) {
+                summed += (next - r) * (std::sqrt(std::fmax(f, SearchReal(0))) + std::sqrt(f_next)) / 2;
+                if (summed >= decay) return static_cast<Stored>(next);
+            }
+            r = next;
+            f = f_next;
+        }
+    } catch (const Fault&) {
+        // A potential that leaves the single range on the way: no radius.
+    }
+    return std::nullopt;
+}
+
+void check_held(Level& level, const CalculationInput& input) {
+    if (!level.found) return;
+    CalculationInput at = input;
+    at.energy = level.found->energy;
+    at.max_radius = level.max_radius;
+    std::string grid_fault;
+    const std::optional<RadialGrid> grid = grid_of(at, grid_fault);
+    if (!grid) return;  // the search itself ran on this grid
+    const TailDecay tail = tail_decay(at, *grid);
+    level.decay = tail.decay;
+    level.held = tail.decay >= held_decay;
+    if (level.held) return;
+    const std::string rmax = "not held by Rmax = " + radius_text(level.max_radius);
+    if (tail.turning_point_beyond) {
+        level.message = rmax + ": at the energy found the state is still classically allowed there (no tail)";
+    } else {
+        char decay[16];
+        std::snprintf(decay, sizeof decay, "%.1Lf", tail.decay);
+        level.message = rmax + ": its tail decays only by e^-" + decay + " from the outer turning point r = " +
+                        radius_text(tail.turning_radius) + " (e^-3 needed)";
+    }
+}
+
+namespace {
+
+// What a level that its Rmax does not hold needs, found as --rmax auto finds it.
+void say_what_rmax_it_needs(Level& level, const CalculationInput& input) {
+    if (level.held) return;
+    const Level own = find_state_auto(input, level.n);
+    std::optional<Stored> needed;
+    if (own.good()) {
+        CalculationInput at = input;
+        at.energy = own.found->energy;
+        needed = radius_for_decay(at, held_decay, seeds_radius_limit(at.energy));
+    }
+    level.message += needed ? "; it needs an Rmax of at least " + radius_text(rounded_up(*needed)) +
+                                  " (--rmax auto chooses one)"
+                            : "; it needs a larger Rmax";
+}
+
+}  // namespace
+
+Level find_state(const CalculationInput& input, int n, const SearchProgress& progress) {
+    Level level = find_level(input, n, progress);
+    check_held(level, input);
+    say_what_rmax_it_needs(level, input);
+    return level;
+}
+
+Level find_state_auto(const CalculationInput& input, int n, const SearchProgress& progress) {
+    const SearchReal l = input.angular_momentum, nn = n;
+    SearchReal charge = far_charge(input);
+    const bool binds_nothing = input.kind == PotentialKind::None ||
+                               (input.kind == PotentialKind::Hydrogenic && !(charge > 0));
+    if (binds_nothing && n > l) {
+        Level level;
+        level.n = n;
+        level.angular_momentum = static_cast<int>(l);
+        return failed(level, input.kind == PotentialKind::None
+                                 ? "no bound state: without a potential (--kind 0) nothing is bound"
+                                 : "no bound state: -Z/r with Z = " + energy_text(input.nuclear_charge) +
+                                       " binds nothing");
+    }
+    // Kinds 2 and 3 can bind with no charge far out; the guess takes 1 then.
+    if (!(charge > 0)) charge = 1;
+    const SearchReal turning = nn * nn * (1 + std::sqrt(std::fmax(1 - l * (l + 1) / (nn * nn), SearchReal(0)))) / charge;
+    // Beyond the turning point the tail falls off about like exp(-Z r / n).
+    Stored radius = rounded_up(turning + 1.5L * auto_decay * nn / charge);
+    // Where even the hydrogen-like state's turning point lies beyond what the
+    // seeds allow at its energy -Z^2 / (2 n^2), no grid holds it.
+    const Stored seeds_limit = seeds_radius_limit(static_cast<Stored>(-(charge * charge) / (2 * nn * nn)));
+    if (n > l && turning >= seeds_limit) {
+        Level level;
+        level.n = n;
+        level.angular_momentum = static_cast<int>(l);
+        return failed(level, "not held by any Rmax: its outer turning point, about r = " +
+                                 radius_text(rounded_up(turning)) + ", lies beyond the Rmax of " +
+                                 radius_text(seeds_limit) +
+                                 " the seeds allow at its energy (radio maximo demasiado grande)");
+    }
+
+    CalculationInput in = input;
+    std::vector<Stored> tried;
+    Level level;
+    // The last level found: a smaller Rmax can fail where it did not (the
+    // solution of a large L grows like r^-L towards a first point nearer
+    // the origin and passes the single range), and then it stands.
+    std::optional<Level> last_found;
+    constexpr int attempts = 10, doublings = 6;
+    int doubled = 0;
+    bool beyond_the_seeds = false;  // the last energy found needs more than the seeds allow
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        in.max_radius = radius;
+        tried.push_back(radius);
+        level = find_level(in, n, progress);
+        if (!level.found) {
+            if (last_found) {
+                level = *last_found;
+                in.max_radius = level.max_radius;
+                break;
+            }
+            // A grid that holds too few states gets twice the radius; one
+            // that met a fault or an accident of its points (a sign that
+            // does not change, a node count that jumps) a tenth more.
+            const bool fault = !level.grid_too_small && !level.seeds_too_small;
+            if ((level.grid_too_small || fault) && level.n > level.angular_momentum && doubled < doublings) {
+                ++doubled;
+                radius = rounded_up(SearchReal(radius) * (level.grid_too_small ? 2 : 1.1L));
+                continue;
+            }
+            if (fault && !level.grid_too_coarse && level.n > level.angular_momentum) {
+                level.message += " (on the grid of Rmax = " + radius_text(level.max_radius) + " of --rmax auto)";
+            }
+            return level;
+        }
+        last_found = level;
+        CalculationInput at = in;
+        at.energy = level.found->energy;
+        const Stored limit = seeds_radius_limit(at.energy);
+        const std::optional<Stored> needed = radius_for_decay(at, auto_decay, limit);
+        beyond_the_seeds = !needed;
+        const Stored next = needed ? rounded_up(*needed) : limit;
+        if (needed && radius >= *needed && radius <= next * 1.1f) break;
+        if (std::find(tried.begin(), tried.end(), next) != tried.end()) break;
+        radius = next;
+    }
+    check_held(level, in);
+    if (level.found && !level.held && beyond_the_seeds) {
+        level.message += "; the seeds allow no Rmax beyond " + radius_text(seeds_radius_limit(level.found->energy)) +
+                         " (radio maximo demasiado grande)";
+    }
+    return level;
+}
+
+std::vector<Level> find_states_below(const CalculationInput& input, bool auto_radius, Stored below,
+                                     const SearchProgress& progress) {
+    CalculationInput in = input;
+    if (auto_radius) {
+        CalculationInput at = input;
+        at.energy = below;
+        const std::optional<Stored> radius = radius_for_decay(at, auto_decay, seeds_radius_limit(below));
+        if (!radius) {
+            Level none;
+            none.angular_momentum = static_cast<int>(input.angular_momentum);
+            return {failed(none, "not counted: no Rmax holds a tail at E = " + energy_text(below) +
+                                     " within what the seeds allow; give --rmax")};
+        }
+        in.max_radius = rounded_up(*radius);
+    }
+    std::vector<Level> levels = find_levels_below(in, below, progress);
+    for (Level& level : levels) {
+        if (level.n == 0) continue;  // the count's own failure
+        if (auto_radius) {
+            level = find_state_auto(input, level.n, progress);
+        } else {
+            check_held(level, input);
+            say_what_rmax_it_needs(level, input);
+        }
+    }
     return levels;
 }
 

@@ -124,10 +124,15 @@ std::optional<std::string> apply_option(LevelsRequest& request, std::string_view
         return std::nullopt;
     }
     if (name == "rmax") {
+        if (value == "auto") {
+            request.auto_radius = true;
+            input.max_radius = 0;
+            return std::nullopt;
+        }
         const auto v = number(value);
-        if (!v || !(*v > 0)) return refusal(name, "a radius above 0", value);
+        if (!v || !(*v > 0)) return refusal(name, "a radius above 0 or auto", value);
         input.max_radius = *v;
-        request.rmax_given = true;
+        request.auto_radius = false;
         return std::nullopt;
     }
     if (name == "n") {
@@ -163,7 +168,6 @@ std::optional<std::string> apply_option(LevelsRequest& request, std::string_view
 }
 
 std::optional<std::string> check_request(LevelsRequest& request) {
-    if (!request.rmax_given) return "--rmax is needed: the maximum radius of the grid";
     if (request.states.empty() == !request.below) {
         return "give either --n (which states) or --below (every state below an energy)";
     }

@@ -18,7 +18,8 @@ struct LevelsRequest {
     // the energy is the search's.
     CalculationInput input = default_input();
     bool kind_given = false;
-    bool rmax_given = false;
+    // --rmax auto (the default): each state on a grid of its own Rmax.
+    bool auto_radius = true;
     std::vector<std::string> kind_options;  // --A, --H, ... as given, to check against the kind
     std::vector<int> states;                // --n
     std::optional<Stored> below;            // --below
@@ -34,8 +35,8 @@ struct LevelsRequest {
 std::optional<std::string> apply_option(LevelsRequest& request, std::string_view name,
                                         std::string_view value);
 
-// The checks across options, once all are read: a maximum radius, either
-// --n or --below, parameters that belong to the kind, --save with --state.
+// The checks across options, once all are read: either --n or --below,
+// parameters that belong to the kind, --save with --state.
 std::optional<std::string> check_request(LevelsRequest& request);
 
 // "1,2,4" or "1..5" or "2,4..6": whole numbers 1 or more, in the order given.

@@ -54,7 +54,7 @@ std::unique_ptr<Console> open_console_from_module(ConsoleModule module, const Sc
     if (path.empty()) {
         const std::string installed = console_module_path_installed(module);
         why_not = "the " + what + " module " + (installed.empty() ? console_module_name(module) : installed) +
-                  " is missing";
+                  " is missing" + (module == ConsoleModule::Window ? ": the package numerov-window brings it" : "");
         return nullptr;
     }
     // Never closed: SDL and the X libraries register handlers that must find

@@ -3,15 +3,26 @@
 // screen's palette (entry 0 showing the background the program set): in the
 // shape the window shows it, 1280 x 960 (shown_picture.h), or raw, the
 // 640 x 200 screen pixel for pixel.
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "screen/screen_model.h"
 
 namespace numerov {
 
-// False when the file cannot be written; the reason is then in `error`.
+// False when the file cannot be written; the reason is then in `error`. The
+// picture is written under a name of its own in the same folder and given
+// `path` once it is whole, so that one cut short (a full disk) never stands
+// under that name: it is removed, and a file that had the name is left as it was.
 bool write_shown_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
 bool write_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
+
+// The same two pictures as bytes in memory (empty if libpng fails), for the
+// library that hands them on.
+std::vector<std::uint8_t> shown_screen_png_bytes(const ScreenModel::Pixels& pixels, const std::array<Rgb, 16>& palette);
+std::vector<std::uint8_t> screen_png_bytes(const ScreenModel::Pixels& pixels, const std::array<Rgb, 16>& palette);
 
 // The raw picture's name beside the shown one: "x.png" -> "x-raw.png".
 std::string raw_picture_path(const std::string& shown_path);

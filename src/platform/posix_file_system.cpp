@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -60,7 +61,8 @@ namespace {
 
 class PosixOutputFile final : public OutputFile {
 public:
-    PosixOutputFile(int fd, bool regular, std::string path) : m_fd(fd), m_regular(regular), m_path(std::move(path)) {}
+    PosixOutputFile(int fd, bool regular, std::string path, std::string program)
+        : m_fd(fd), m_regular(regular), m_path(std::move(path)), m_program(std::move(program)) {}
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
@@ -83,14 +85,13 @@ public:
         const WriteOutcome outcome = write_interruptibly(m_fd, bytes.data(), bytes.size(), WriteWait::UntilQuit);
         m_written += outcome.written;
         if (outcome.quit) {
-            const std::string line = "numerov: " + m_path + ": writing stopped by a signal after " +
+            const std::string line = (m_program.empty() ? "numerov" : m_program) + ": " + m_path +
+                                     ": writing stopped by a signal after " +
                                      std::to_string(m_written) + " bytes: the results file is incomplete\n";
             write_interruptibly(2, line.data(), line.size(), WriteWait::NoWait);
             throw QuitRequest{pending_quit_signal().value_or(QuitReason::Terminate)};
         }
-        if (outcome.error != 0) {
-            throw Fault(write_error_message(outcome.error));
-        }
+        if (outcome.error != 0) failed(outcome.error, "");
     }
 
     void close() override {
@@ -101,9 +102,7 @@ public:
         m_fd = -1;
         // The descriptor is gone after close() whatever it returns, so a
         // failure is reported but never retried. EINTR leaves the data written.
-        if (::close(fd) != 0 && errno != EINTR) {
-            throw Fault(write_error_message(errno));
-        }
+        if (::close(fd) != 0 && errno != EINTR) failed(errno, " on closing");
     }
 
 private:
@@ -117,20 +116,33 @@ private:
                 if (errno == EINTR) {
                     continue;
                 }
-                throw Fault(write_error_message(errno));
+                failed(errno, "");
             }
             if (written == 0) {
                 // No progress without an error: the device takes no more.
-                throw Fault(message::disk_full);
+                failed(ENOSPC, "");
             }
             done += static_cast<std::size_t>(written);
+            m_written += static_cast<std::size_t>(written);
         }
-        m_written += done;
+    }
+
+    // The file stays as far as it was written, under its name, for whoever
+    // opens it: standard error says so, beside the failure report.
+    [[noreturn]] void failed(int error_number, std::string_view when) {
+        if (!m_program.empty()) {
+            const std::string line = m_program + ": " + m_path + ": " + std::strerror(error_number) +
+                                     std::string(when) + " after " + std::to_string(m_written) +
+                                     " bytes: the results file is incomplete\n";
+            write_interruptibly(2, line.data(), line.size(), WriteWait::NoWait);
+        }
+        throw Fault(write_error_message(error_number));
     }
 
     int m_fd = -1;
     bool m_regular = false;
     std::string m_path;
+    std::string m_program;
     std::size_t m_written = 0;
 };
 
@@ -177,7 +189,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_or_replace(std::string_view 
         ::close(fd);
         throw Fault(open_error_message(error_number));
     }
-    return std::make_unique<PosixOutputFile>(fd, S_ISREG(info.st_mode), path);
+    return std::make_unique<PosixOutputFile>(fd, S_ISREG(info.st_mode), path, m_program);
 }
 
 }  // namespace numerov

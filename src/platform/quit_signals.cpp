@@ -71,6 +71,37 @@ sigset_t quit_signal_set() {
     return set;
 }
 
+void end_by_pending_quit_signal() {
+    const int signal_number = g_quit_signal;
+    if (signal_number == 0) return;
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+sigset_t fatal_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : {SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
+                                    SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS}) {
+        sigaddset(&set, signal_number);
+    }
+#ifdef SIGSTKFLT
+    sigaddset(&set, SIGSTKFLT);
+#endif
+#ifdef SIGPOLL
+    sigaddset(&set, SIGPOLL);
+#endif
+#ifdef SIGPWR
+    sigaddset(&set, SIGPWR);
+#endif
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) sigaddset(&set, signal_number);
+    return set;
+}
+
 Readiness wait_for_descriptor(int fd, short events, int timeout_ms) {
     const sigset_t blocked = quit_signal_set();
     timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};

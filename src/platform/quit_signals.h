@@ -28,6 +28,22 @@ void throw_if_quit_signal();
 // The signals above, as a set to block.
 sigset_t quit_signal_set();
 
+// Ends the process by the pending quit signal, as if it had not been caught:
+// its default action is restored and it is raised again, so that a parent
+// that asks how the program ended (a shell loop, xargs) learns that the
+// signal ended it; its shell still shows 128 + the signal's number. Returns
+// only when no quit signal is pending. For the very end, once the results
+// file is complete or reported and the display is put back.
+void end_by_pending_quit_signal();
+
+// Every other signal whose default action ends the process, but SIGPIPE and
+// SIGXFSZ, which the program ignores so that a reader that left and a file
+// over the size limit show up as failed writes: a crash, SIGQUIT, SIGUSR1,
+// SIGALRM, SIGXCPU, the real-time signals, ... A console that has something
+// to put back first (the terminal's modes) catches these, puts it back and
+// lets the signal end the program as it would have.
+sigset_t fatal_signal_set();
+
 enum class Readiness : unsigned char { Ready, NotYet, QuitPending };
 
 // Waits up to `timeout_ms` (-1: without limit, 0: not at all) until `fd` is

@@ -18,16 +18,26 @@ namespace numerov {
 // shortest form ("zoom2.5").
 std::string plot_picture_name(int sequence, const FinishedPlot& plot);
 
+// The highest sequence number of the pictures already in `folder` (regular
+// files named "numerov-NNNN-....png"), 0 when there are none: a new run goes
+// on after it, so that it never replaces the pictures of an earlier one.
+int last_picture_sequence(const std::string& folder);
+
 class ScreensRecorder final : public ForwardingConsole {
 public:
     // `screen` and `inner` must outlive the recorder. `folder` is where the
-    // pictures go; it is not created.
+    // pictures go; it is not created. The numbers go on after the pictures
+    // already there.
     ScreensRecorder(Console& inner, const ScreenModel& screen, std::string folder);
 
     // A picture that cannot be written is reported in one line on standard
     // error and the run goes on; this tells whether that happened.
     bool failed() const { return m_failures > 0; }
-    int pictures_written() const { return m_written; }
+
+    // The line for standard error that says how many pictures were saved and
+    // where, from the first name to the last, with its line end; empty when
+    // none was. Said once the console is put away, so that it stays in view.
+    std::string where_pictures_went() const;
 
     void plot_finished(const FinishedPlot& plot) override;
 
@@ -37,6 +47,8 @@ private:
     std::string m_folder;
     int m_sequence = 0;
     int m_written = 0;
+    std::string m_first_written;
+    std::string m_last_written;
     int m_failures = 0;
 };
 

@@ -34,7 +34,8 @@ TEST(CommandLine, AcceptedForms) {
         {{"--terminal"}, ConsoleChoice::Terminal, nullptr, false, false},
         {{"-t"}, ConsoleChoice::Terminal, nullptr, false, false},
         {{"--term"}, ConsoleChoice::Terminal, nullptr, false, false},  // an unambiguous abbreviation
-        {{"--window", "--stream"}, ConsoleChoice::Stream, nullptr, false, false},  // the last one counts
+        {{"--stream", "-s"}, ConsoleChoice::Stream, nullptr, false, false},  // the same console twice
+        {{"-w", "--window"}, ConsoleChoice::Window, nullptr, false, false},
         {{"--screens", "shots"}, ConsoleChoice::Automatic, "shots", false, false},
         {{"--screens=shots", "--stream"}, ConsoleChoice::Stream, "shots", false, false},
         {{"--scr", "a b"}, ConsoleChoice::Automatic, "a b", false, false},  // an unambiguous abbreviation
@@ -74,6 +75,13 @@ TEST(CommandLine, RefusedFormsAreNamed) {
         {{"--stream", "x", "y"}, "unexpected argument 'x'"},
         {{"--", "--stream"}, "unexpected argument '--stream'"},
         {{"x", "--stream"}, "unexpected argument 'x'"},  // options end at the first operand
+        // One console at most, named as the help names them.
+        {{"--window", "--terminal"}, "options '--window' and '--terminal' cannot go together: choose one console"},
+        {{"--window", "--stream"}, "options '--window' and '--stream' cannot go together: choose one console"},
+        {{"-t", "-s"}, "options '--terminal' and '--stream' cannot go together: choose one console"},
+        {{"-wt"}, "options '--window' and '--terminal' cannot go together: choose one console"},
+        {{"--str", "--win"}, "options '--stream' and '--window' cannot go together: choose one console"},
+        {{"--stream", "--window", "--bogus"}, "options '--stream' and '--window' cannot go together: choose one console"},
     };
     for (const auto& [words, error] : cases) {
         EXPECT_EQ(parse(words).error, error) << ::testing::PrintToString(words);
@@ -109,6 +117,46 @@ TEST(CommandLine, ParsingTwiceStartsAfresh) {
     EXPECT_EQ(parse({"-x"}).error, "unknown option '-x'");
     EXPECT_EQ(parse({"--stream"}).error, "");
     EXPECT_EQ(parse({"--stream"}).options.console, ConsoleChoice::Stream);
+}
+
+// The line that says what could not be opened names the true reason and
+// what to do instead.
+TEST(CommandLine, NoScreenMessages) {
+    struct Case {
+        const char* name;
+        NoScreen what;
+        std::vector<std::string> said, not_said;
+    };
+    const std::string no_display = "no display (x11: x11 not available)";
+    const std::string missing = "the window module /usr/lib/numerov/numerov-window.so is missing: the package numerov-window brings it";
+    const std::string not_both = "standard input and output are not both a terminal";
+    const Case cases[] = {
+        {"terminal asked, output redirected", {ConsoleChoice::Terminal, "", not_both, true, false},
+         {"cannot show the screen in the terminal: standard output is not a terminal (it is redirected)",
+          "without --terminal a redirected output runs the text stream"},
+         {"input", "graphics"}},
+        {"terminal asked, input redirected", {ConsoleChoice::Terminal, "", not_both, false, true},
+         {"standard input is not a terminal (it is redirected)", "--stream"}, {"output", "graphics"}},
+        {"terminal asked, neither a terminal", {ConsoleChoice::Terminal, "", not_both, false, false},
+         {"standard input and output are not a terminal", "--stream"}, {"graphics"}},
+        {"terminal asked, another reason", {ConsoleChoice::Terminal, "", "the terminal's modes cannot be read: EIO", true, true},
+         {"the terminal's modes cannot be read: EIO", "--stream"}, {"redirected"}},
+        {"window asked, no display", {ConsoleChoice::Window, no_display, "", true, true},
+         {"no graphics display (x11: x11 not available)", "--terminal", "--stream", "text stream"}, {"package"}},
+        {"window asked, module missing", {ConsoleChoice::Window, missing, "", true, true},
+         {"no window (" + missing + ")", "--terminal", "--stream"}, {"graphics display"}},
+        {"automatic, neither", {ConsoleChoice::Automatic, no_display, not_both, false, false},
+         {"no graphics display (x11: x11 not available)", "standard input and output are not a terminal",
+          "--stream", "--terminal"}, {"package", "redirected input"}},
+        {"automatic, module missing", {ConsoleChoice::Automatic, missing, not_both, false, false},
+         {"the package numerov-window brings it", "--stream"}, {"graphics display"}},
+    };
+    for (const Case& c : cases) {
+        const std::string line = no_screen_message(c.what);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << c.name;
+        for (const std::string& part : c.said) EXPECT_NE(line.find(part), std::string::npos) << c.name << ": " << line;
+        for (const std::string& part : c.not_said) EXPECT_EQ(line.find(part), std::string::npos) << c.name << ": " << line;
+    }
 }
 
 }  // namespace

@@ -33,8 +33,11 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"output", {"core", "text", "solver", "screen", "platform"}},
         {"results", {"core", "text", "solver", "output", "platform"}},
         {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
-        {"cli", {"core"}},
+        {"cli", {"core", "text", "solver", "levels"}},
         {"levels", {"core", "text", "solver"}},
+        // The library behind include/numerov/: the computing layers, no console.
+        {"library", {"core", "text", "solver", "screen", "platform", "plots", "output", "results", "dialogue",
+                     "levels"}},
         {"", {"core", "text", "solver", "screen", "platform", "platform/window", "platform/terminal", "plots", "output",
               "results", "dialogue", "cli", "levels"}},
     };

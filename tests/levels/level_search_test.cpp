@@ -174,6 +174,61 @@ TEST(LevelSearch, AFaultBecomesTheStatesMessage) {
     EXPECT_NE(level.message.find("Overflow at the trial energy"), std::string::npos) << level.message;
 }
 
+// The tail's decay for hydrogen 1s at E = -1/2, where f = 1 - 2/r turns
+// positive at r = 2 and the WKB exponent has a closed form:
+//   D(R) = sqrt(R (R - 2)) - 2 ln((sqrt(R) + sqrt(R - 2)) / sqrt(2)).
+double closed_form_decay(double r) {
+    return std::sqrt(r * (r - 2)) - 2 * std::log((std::sqrt(r) + std::sqrt(r - 2)) / std::sqrt(2.0));
+}
+
+TEST(TailDecay, HydrogenOneSAgainstTheClosedForm) {
+    CalculationInput input = hydrogenic(1, 0, 9.5f);
+    input.energy = -0.5f;
+    for (const float rmax : {3.0f, 6.0f, 9.5f, 30.0f}) {
+        input.max_radius = rmax;
+        const TailDecay tail = tail_decay(input, make_radial_grid(401, rmax));
+        EXPECT_FALSE(tail.turning_point_beyond);
+        // The grid's steps near r = 2 are about 0.02 r: the turning point
+        // to within one of them, the integral to a percent.
+        EXPECT_NEAR(tail.turning_radius, 2.0, 0.05) << rmax;
+        EXPECT_NEAR(double(tail.decay), closed_form_decay(rmax), 0.01 * closed_form_decay(rmax) + 0.01) << rmax;
+    }
+    // Inside the classically allowed region there is no tail.
+    input.max_radius = 1.5f;
+    const TailDecay inside = tail_decay(input, make_radial_grid(401, 1.5f));
+    EXPECT_TRUE(inside.turning_point_beyond);
+    EXPECT_EQ(inside.decay, 0);
+}
+
+TEST(TailDecay, TheRadiusForADecayInvertsTheClosedForm) {
+    CalculationInput input = hydrogenic(1, 0, 30);
+    input.energy = -0.5f;
+    for (const double decay : {1.0, 3.0, 5.0, 20.0}) {
+        // The closed form's own root, by bisection.
+        double low = 2, high = 1000;
+        for (int i = 0; i < 200; ++i) (closed_form_decay((low + high) / 2) < decay ? low : high) = (low + high) / 2;
+        const std::optional<Stored> radius = radius_for_decay(input, decay, 1e6f);
+        ASSERT_TRUE(radius.has_value()) << decay;
+        EXPECT_NEAR(*radius, low, 0.002 * low) << decay;
+    }
+    // Not within the limit, and no turning point at all (E = 0: f = -2/r).
+    EXPECT_FALSE(radius_for_decay(input, 5, 5.0f).has_value());
+    input.energy = 0;
+    EXPECT_FALSE(radius_for_decay(input, 5, 1e6f).has_value());
+}
+
+// With the L = 1 barrier next to the origin the tail still starts at the
+// outer turning point: for 2p at E = -1/8, f = 2/r^2 - 2/r + 1/4 is 0 at
+// r = 4 +- 2 sqrt(2), and its outer root 6.83 bounds the radius from below.
+TEST(TailDecay, TheCentrifugalBarrierIsNotATail) {
+    CalculationInput input = hydrogenic(1, 1, 30);
+    input.energy = -0.125f;
+    const std::optional<Stored> radius = radius_for_decay(input, 0.01, 1e6f);
+    ASSERT_TRUE(radius.has_value());
+    EXPECT_GT(*radius, 4 + 2 * std::sqrt(2.0));
+    EXPECT_LT(*radius, 4 + 2 * std::sqrt(2.0) + 0.5);
+}
+
 TEST(LevelSearch, KindThreeWithOneElectronIsHydrogenLike) {
     CalculationInput gsz = hydrogenic(3, 1, 20);
     gsz.kind = PotentialKind::GreenSellinZachor;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "support/null_console.h"
+#include "platform/null_console.h"
 #include "text/number_text.h"
 
 #include "solver/numerov.h"
@@ -68,7 +68,7 @@ TEST(ScreenCalculationReport, ACalculationShowsItsHeadersAroundTheCounter) {
 
 // Keeps only what was written since the last line end: the counter writes
 // millions of lines here.
-class LastLineConsole final : public testing::NullConsole, public Transcript {
+class LastLineConsole final : public NullConsole, public Transcript {
 public:
     Transcript* transcript() override { return this; }
     void text_printed(std::string_view text) override { line.append(text); }

@@ -70,7 +70,8 @@ cd "$scratch/run"
 answers() { printf '%s\n' '' 1 1 0 "$1" 30 '' '' '' n psi.txt; }
 answers -0.5 | timeout 60 "$bin/numerov" --screens shots >transcript.txt 2>errors.txt ||
   fail "the installed session failed: $(cat errors.txt)"
-[[ ! -s errors.txt ]] || fail "the installed session said: $(cat errors.txt)"
+[[ $(cat errors.txt) == "numerov: 2 pictures saved in shots: numerov-0001-calc01-radial-zoom1.png to numerov-0002-calc01-density.png" ]] ||
+  fail "the installed session said: $(cat errors.txt)"
 grep -q 'maximo valor de la funcion  .7357512  en r= .9978781' transcript.txt || fail "no peak line in the transcript"
 [[ $(grep -c '' psi.txt) -eq $((7 + 401)) ]] || fail "psi.txt has $(grep -c '' psi.txt) lines"
 [[ $(ls shots) == $'numerov-0001-calc01-radial-zoom1.png\nnumerov-0002-calc01-density.png' ]] || fail "pictures: $(ls shots)"

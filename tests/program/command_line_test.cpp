@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -21,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::run_numerov;
 
-const std::string usage = "usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]\n";
+const std::string usage = "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]\n";
+const std::string try_help = "Try 'numerov --help' for more information.\n";
 const std::string typical_answers = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n\n";
 
 TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
@@ -46,20 +48,37 @@ TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
     }
 }
 
-TEST(CommandLineProgram, VersionIsOneLine) {
+TEST(CommandLineProgram, VersionNamesTheReleaseTheCopyrightAndTheLicence) {
     for (const char* option : {"--version", "-V"}) {
         const auto run = run_numerov("", ".", {}, {option});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.output, "numerov 2.2 (Feb 2004 V2.2)\n");
+        EXPECT_EQ(run.output,
+                  "numerov 2.2\n"
+                  "Copyright (c) 2026 the numerov developers\n"
+                  "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n");
         EXPECT_EQ(run.errors, "");
     }
 }
 
-TEST(CommandLineProgram, HelpThatCannotBeWrittenFails) {
-    const std::string command = std::string(NUMEROV_BINARY) + " --help > /dev/full";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+// As ls does: a help or version text that cannot be written is said, and
+// the status is not 0.
+TEST(CommandLineProgram, HelpOrVersionThatCannotBeWrittenIsSaid) {
+    for (const char* option : {"--help", "-h", "--version", "-V"}) {
+        const std::string errors = std::string(NUMEROV_TEST_OUTPUT_DIR) + "/numerov-full.err";
+        const std::string command = std::string(NUMEROV_BINARY) + " " + option + " > /dev/full 2> " + errors;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+        std::FILE* file = std::fopen(errors.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char line[200] = {};
+        const bool read = std::fgets(line, sizeof line, file) != nullptr;
+        std::fclose(file);
+        EXPECT_TRUE(read);
+        EXPECT_STREQ(line, "numerov: write error: No space left on device\n") << option;
+    }
 }
 
 TEST(CommandLineProgram, AWrongCommandLineIsRefusedBeforeAnythingElse) {
@@ -76,19 +95,50 @@ TEST(CommandLineProgram, AWrongCommandLineIsRefusedBeforeAnythingElse) {
         {{"--help", "extra"}, "unexpected argument 'extra'"},
         {{"--screens", "missing"}, "cannot save pictures in 'missing': No such file or directory"},
         {{"--screens", "plain"}, "cannot save pictures in 'plain': not a folder"},
+        {{"--window", "--terminal"}, "options '--window' and '--terminal' cannot go together: choose one console"},
+        {{"-s", "-w"}, "options '--stream' and '--window' cannot go together: choose one console"},
     };
     for (const auto& [words, line] : cases) {
         // A whole typical session is offered: none of it may be used.
         const auto run = run_numerov(typical_answers + "psi.txt\n", folder, {}, words);
         const std::string shown = ::testing::PrintToString(words);
         EXPECT_EQ(run.status, 2) << shown;
-        EXPECT_EQ(run.errors, "numerov: " + line + "\n" + usage) << shown;
+        EXPECT_EQ(run.errors, "numerov: " + line + "\n" + try_help) << shown;
         EXPECT_EQ(run.output, "") << shown;
     }
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
     fs::remove_all(folder);
     EXPECT_EQ(left, std::vector<std::string>{"plain"});
+}
+
+// --terminal with the output sent to a file while the input is still the
+// terminal: the line says that it is the output, and what runs without
+// --terminal; the file gets the failure report.
+TEST(CommandLineProgram, TerminalWithTheOutputRedirectedSaysItIsTheOutput) {
+    char pattern[] = "/tmp/numerov-terminal-redirected-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    testing::TerminalLaunch launch;
+    launch.binary = "/bin/sh";
+    launch.arguments = {"-c", std::string("exec ") + NUMEROV_BINARY + " --terminal > shown.txt"};
+    testing::TerminalProgram program(folder, false, launch);
+    ASSERT_TRUE(program.started());
+    const std::optional<int> status = program.wait_exit(std::chrono::seconds(20));
+    const std::string said = program.error_output();
+    std::string shown;
+    if (std::FILE* file = std::fopen((folder / "shown.txt").c_str(), "r")) {
+        char buffer[256];
+        shown.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+        std::fclose(file);
+    }
+    fs::remove_all(folder);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said,
+              "numerov: cannot show the screen in the terminal: standard output is not a terminal (it is "
+              "redirected); without --terminal a redirected output runs the text stream, the answers typed here\n");
+    EXPECT_EQ(shown, "\nIllegal function call\n");
 }
 
 // On a terminal the program would open its window; --stream keeps it on
@@ -106,7 +156,7 @@ TEST(CommandLineProgram, StreamOnATerminal) {
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    program.type("\x03");  // the terminal's Ctrl+C byte is the break
+    program.type("\x03");  // the terminal makes its Ctrl+C byte SIGINT
     const std::optional<int> status = program.wait_exit(std::chrono::seconds(20));
     const std::string shown = program.terminal_output();
     const std::string said = program.error_output();
@@ -117,7 +167,10 @@ TEST(CommandLineProgram, StreamOnATerminal) {
     EXPECT_NE(shown.find(question), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Illegal function call"), std::string::npos) << shown;
     EXPECT_EQ(said, "");
-    EXPECT_EQ(status, 130);
+    // The break, then the end by the signal itself ($? is 130 in the shell).
+    EXPECT_NE(shown.find("*Break*"), std::string::npos) << shown;
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(program.end_signal(), SIGINT);
 }
 
 }  // namespace

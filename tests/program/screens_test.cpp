@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/memory_file_system.h"
 #include "support/program_process.h"
 #include "support/scripted_console.h"
+#include "support/small_file_system.h"
 
 namespace numerov {
 namespace {
@@ -33,6 +35,12 @@ const std::vector<std::string> expected_names = {
     "numerov-0001-calc01-radial-zoom1.png", "numerov-0002-calc01-radial-zoom10.png",
     "numerov-0003-calc01-radial-zoom2.5.png", "numerov-0004-calc01-density.png",
     "numerov-0005-calc02-radial-zoom1.png", "numerov-0006-calc02-density.png"};
+
+// The line that says where the pictures went.
+std::string saved_line(int count, const std::string& first, const std::string& last) {
+    return "numerov: " + std::to_string(count) + " pictures saved in shots: " + first + " to " + last + "\n";
+}
+const std::string all_saved = saved_line(6, expected_names.front(), expected_names.back());
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -84,7 +92,7 @@ TEST_F(ScreensTest, EachFinishedPlotIsSavedAsTheScreenShowsIt) {
     const auto plain = run_numerov(joined(answers), m_folder);
     const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, all_saved);
     EXPECT_EQ(run.output, plain.output);  // the dialogue is the same
     ASSERT_EQ(names_in(m_folder / "shots"), expected_names);
 
@@ -126,7 +134,7 @@ TEST_F(ScreensTest, RawScreensAreSavedBesideThePicturesWhenAsked) {
     const auto run = run_numerov(joined(answers), m_folder, {"env", "NUMEROV_RAW_SCREENSHOTS=1"},
                                  {"--screens", "shots"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, all_saved);
     std::vector<std::string> wanted;
     for (const std::string& name : expected_names) {
         wanted.push_back(name);
@@ -162,19 +170,47 @@ TEST_F(ScreensTest, APictureThatCannotBeWrittenIsReportedAndTheRunFails) {
     const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, plain.output);
-    EXPECT_EQ(run.errors, "numerov: cannot save the picture shots/" + expected_names[1] + ": Is a directory\n");
+    EXPECT_EQ(run.errors, "numerov: cannot save the picture shots/" + expected_names[1] + ": Is a directory\n" +
+                              saved_line(5, expected_names.front(), expected_names.back()));
     EXPECT_EQ(names_in(m_folder / "shots"), expected_names);
     EXPECT_TRUE(fs::is_directory(m_folder / "shots" / expected_names[1]));
 }
 
-// A full disk: libpng's own complaint must not add lines of its own.
+// A second run into the same folder goes on after the pictures there and
+// replaces none of them; a folder or another file that only looks like a
+// picture does not count.
+TEST_F(ScreensTest, ASecondRunGoesOnAfterThePicturesThere) {
+    const std::vector<std::string> first = {"", "1", "1", "0", "-0.5", "30", "", "", "", "n", ""};
+    fs::create_directory(m_folder / "shots" / "numerov-0100-calc01-density.png");
+    std::ofstream(m_folder / "shots" / "numerov-0200-notes.txt") << "not a picture\n";
+    const auto run = run_numerov(joined(first), m_folder, {}, {"--screens", "shots"});
+    ASSERT_EQ(run.status, 0);
+    const auto again = run_numerov(joined(first), m_folder, {}, {"--screens", "shots"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.errors,
+              saved_line(2, "numerov-0003-calc01-radial-zoom1.png", "numerov-0004-calc01-density.png"));
+    EXPECT_EQ(names_in(m_folder / "shots"),
+              (std::vector<std::string>{"numerov-0001-calc01-radial-zoom1.png", "numerov-0002-calc01-density.png",
+                                        "numerov-0003-calc01-radial-zoom1.png", "numerov-0004-calc01-density.png",
+                                        "numerov-0100-calc01-density.png", "numerov-0200-notes.txt"}));
+    EXPECT_EQ(fs::file_size(m_folder / "shots" / "numerov-0001-calc01-radial-zoom1.png"),
+              fs::file_size(m_folder / "shots" / "numerov-0003-calc01-radial-zoom1.png"));
+}
+
+// A full disk (a full tmpfs): one line for each picture, without libpng's
+// own complaint, and no picture left under any name.
 TEST_F(ScreensTest, AFullDiskIsOneLine) {
-    fs::create_symlink("/dev/full", m_folder / "shots" / expected_names[0]);
+    testing::SmallFileSystem disk((m_folder / "shots").string(), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    ASSERT_TRUE(disk.fill_leaving(0));
     const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_TRUE(run.errors.starts_with("numerov: cannot save the picture shots/" + expected_names[0] + ": "))
-        << run.errors;
+    std::string said;
+    for (const std::string& name : expected_names) {
+        said += "numerov: cannot save the picture shots/" + name + ": No space left on device\n";
+    }
+    EXPECT_EQ(run.errors, said);
+    EXPECT_EQ(names_in(m_folder / "shots"), std::vector<std::string>{"filler"});
 }
 
 }  // namespace

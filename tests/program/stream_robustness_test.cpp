@@ -142,14 +142,16 @@ struct Pipe {
     }
 };
 
+// A quit signal ends the program by itself (1000 + its number, as
+// exit_status_of tells it), once the program has done what it must.
 struct SignalCase {
     int signal_number;
     int status;
 };
-const SignalCase quit_signals[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+const SignalCase quit_signals[] = {{SIGINT, 1000 + SIGINT}, {SIGTERM, 1000 + SIGTERM}, {SIGHUP, 1000 + SIGHUP}};
 
 // Standard output into a pipe nobody reads: the program blocks writing the
-// counter, and each quit signal still ends it with its status.
+// counter, and each quit signal still ends it.
 TEST(StreamRobustness, ASignalEndsAWriteToAFullPipe) {
     for (const auto [signal_number, expected_status] : quit_signals) {
         const int in = input_file("full_pipe_answers.txt", answers_up_to_the_file(5001) + "\n");
@@ -211,7 +213,7 @@ bool has_open(pid_t child, const std::string& path) {
 }
 
 // A signal while a regular results file is written waits until the file is
-// whole and closed, then ends the program with its status. The process is
+// whole and closed, then ends the program. The process is
 // stopped while it holds the file open, given the signal, and let go on.
 TEST(StreamRobustness, ASignalWhileTheResultsFileIsWrittenWaitsForItsEnd) {
     constexpr int points = 5001;
@@ -261,7 +263,7 @@ TEST(StreamRobustness, ASignalWhileTheResultsFileIsWrittenWaitsForItsEnd) {
     }
 }
 
-// SIGHUP (the terminal gone) ends the program at a question with 129.
+// SIGHUP (the terminal gone) ends the program at a question, by the signal.
 TEST(StreamRobustness, HangupEndsTheProgramAtAQuestion) {
     Pipe in;
     Pipe out;
@@ -279,7 +281,7 @@ TEST(StreamRobustness, HangupEndsTheProgramAtAQuestion) {
         return shown.ends_with("[400] ? ") && process_state(child) == 'S';
     }));
     kill(child, SIGHUP);
-    EXPECT_EQ(exit_status_of(child), 129);
+    EXPECT_EQ(exit_status_of(child), 1000 + SIGHUP);
     EXPECT_EQ(drain(out.read_end), "");
 }
 

@@ -118,22 +118,23 @@ TEST(StreamSession, AReportEndsTheRunAndIsSaidOnStandardError) {
 }
 
 // The program on pipes, sent `signal` once it asks the first question with
-// its input still open; its output and exit status.
+// its input still open; its output and the signal that ended it.
 std::pair<std::string, int> signalled_at_first_question(int signal) {
     testing::PipedProgram program;
     if (!program.started()) return {"not started", -1};
     if (program.read_until_it_ends_with(q1)) kill(program.pid(), signal);
     const int status = program.finish();
-    return {program.output(), status};
+    return {program.output(), status == -1 ? program.end_signal() : 1000 + status};
 }
 
+// Ended by the signal itself once the output is written, as a parent sees it.
 TEST(StreamSession, SignalsEndTheProgramAtOnce) {
-    const auto [interrupted, interrupt_status] = signalled_at_first_question(SIGINT);
-    EXPECT_EQ(interrupt_status, 130);
+    const auto [interrupted, interrupt_signal] = signalled_at_first_question(SIGINT);
+    EXPECT_EQ(interrupt_signal, SIGINT);
     EXPECT_EQ(interrupted, banner + q1 + "*Break*");
 
-    const auto [terminated, terminate_status] = signalled_at_first_question(SIGTERM);
-    EXPECT_EQ(terminate_status, 143);
+    const auto [terminated, terminate_signal] = signalled_at_first_question(SIGTERM);
+    EXPECT_EQ(terminate_signal, SIGTERM);
     EXPECT_EQ(terminated, banner + q1);
 }
 

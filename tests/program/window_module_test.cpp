@@ -106,7 +106,11 @@ TEST_F(ProgramCopy, WithoutTheModuleTheStreamRunsAndTheWindowSaysWhy) {
     const auto [status, said] = windowed_run({});
     EXPECT_EQ(status, 1);
     const std::string module_path = (m_root / "lib" / "numerov" / "numerov-window.so").string();
-    EXPECT_NE(said.find("no graphics display (the window module " + module_path + " is missing)"), std::string::npos)
+    // A missing window is not a missing display: the line says which, and
+    // which package brings it.
+    EXPECT_NE(said.find("no window (the window module " + module_path +
+                        " is missing: the package numerov-window brings it)"),
+              std::string::npos)
         << said;
 }
 

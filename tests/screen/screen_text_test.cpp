@@ -55,12 +55,12 @@ TEST_F(ScreenTextTest, CellsThatShowNoGlyphReadAsNul) {
     EXPECT_EQ(text_row(screen, 1), std::string("a\0\0", 3));
 }
 
-TEST_F(ScreenTextTest, FollowsTheForegroundColour) {
+// A person reads text in any one colour, whatever the colour drawn now.
+TEST_F(ScreenTextTest, ReadsTextInAnyOneColour) {
     put("ab");
     screen.set_colours(14, 1);
     put("cd");
-    // Drawn in colour 1, 'a' and 'b' are no glyphs in colour 14.
-    EXPECT_EQ(text_row(screen, 1), std::string("\0\0cd", 4));
+    EXPECT_EQ(text_row(screen, 1), "abcd");
 }
 
 TEST_F(ScreenTextTest, TheLastRowIsRead) {

@@ -64,6 +64,7 @@ int PipedProgram::finish() {
     int status = 0;
     waitpid(m_pid, &status, 0);
     m_pid = -1;
+    m_end_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

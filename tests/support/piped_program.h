@@ -24,12 +24,15 @@ public:
     // Closes the input, reads the rest of the output and waits for the end:
     // the exit status, -1 when a signal ended it.
     int finish();
+    // The signal that ended the program; 0 if none did (or before its end).
+    int end_signal() const { return m_end_signal; }
     const std::string& output() const { return m_output; }
 
 private:
     bool read_some();
 
     pid_t m_pid = -1;
+    int m_end_signal = 0;
     int m_input = -1;
     int m_from_program = -1;
     std::string m_output;

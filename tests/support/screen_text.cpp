@@ -1,54 +1,15 @@
 #include "support/screen_text.h"
 
-#include <cstdint>
-#include <map>
-
-#include "screen/font.h"
+#include "platform/screen_text_cells.h"
 
 namespace numerov::testing {
-namespace {
 
-// Every glyph and its code. The blank glyph is shared by 0, 32 and 255 and
-// reads as the space.
-const std::map<Glyph, char>& codes_of_glyphs() {
-    static const std::map<Glyph, char> codes = [] {
-        std::map<Glyph, char> map;
-        for (int code = 255; code >= 0; --code) {
-            map[glyph_of(static_cast<std::uint8_t>(code))] = static_cast<char>(code);
-        }
-        map[glyph_of(' ')] = ' ';
-        return map;
-    }();
-    return codes;
-}
-
-char read_cell(const ScreenModel& screen, int row, int column) {
-    const int left = (column - 1) * ScreenModel::cell_px;
-    const int top = (row - 1) * ScreenModel::cell_px;
-    Glyph cell{};
-    for (int dy = 0; dy < ScreenModel::cell_px; ++dy) {
-        std::uint8_t bits = 0;
-        for (int dx = 0; dx < ScreenModel::cell_px; ++dx) {
-            const int colour = screen.pixel(left + dx, top + dy);
-            if (colour == screen.foreground_colour()) {
-                bits = static_cast<std::uint8_t>(bits | (0x80U >> dx));
-            } else if (colour != 0) {
-                return '\0';
-            }
-        }
-        cell[static_cast<std::size_t>(dy)] = bits;
-    }
-    const auto& codes = codes_of_glyphs();
-    const auto found = codes.find(cell);
-    return found == codes.end() ? '\0' : found->second;
-}
-
-}  // namespace
-
+// The program's own reader of the screen's text, with graphics as '\0'.
 std::string text_row(const ScreenModel& screen, int row) {
     std::string text;
-    for (int column = 1; column <= ScreenModel::text_columns; ++column) {
-        text.push_back(read_cell(screen, row, column));
+    for (int column = 0; column < ScreenModel::text_columns; ++column) {
+        const ScreenCell cell = read_screen_cell(screen, row - 1, column);
+        text.push_back(cell.is_text ? static_cast<char>(cell.code) : '\0');
     }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;

@@ -9,9 +9,9 @@
 namespace numerov::testing {
 
 // The code page 437 characters of text row `row` (1 ... 25), one per cell, its
-// trailing blanks dropped. A cell is read as a glyph when its pixels in the
-// foreground colour are exactly the glyph's and all others are colour 0; a
-// blank cell reads ' ', a cell that shows no glyph reads '\0'.
+// trailing blanks dropped, read by the rule of read_screen_cell (a glyph in one
+// colour over colour 0): a blank cell reads ' ', a cell that shows no glyph
+// (graphics) reads '\0'.
 std::string text_row(const ScreenModel& screen, int row);
 // Rows 1 ... 25.
 std::vector<std::string> text_rows(const ScreenModel& screen);

@@ -64,6 +64,7 @@ std::optional<int> TerminalProgram::wait_exit(std::chrono::milliseconds timeout)
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            m_end_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -37,6 +37,8 @@ public:
     // The exit status once the program has ended within `timeout`; -1 for an
     // end by a signal.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+    // The signal that ended the program; 0 if none did (or before its end).
+    int end_signal() const { return m_end_signal; }
 
     // Types `text` on the terminal, as its user would.
     void type(std::string_view text);
@@ -51,6 +53,7 @@ private:
     int m_errors = -1;
     pid_t m_pid = -1;
     std::optional<int> m_status;
+    int m_end_signal = 0;
     std::string m_terminal_output;
     std::string m_error_output;
 };

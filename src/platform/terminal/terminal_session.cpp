@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,41 +22,103 @@ termios g_saved_modes{};
 termios g_raw_modes{};
 int g_in_fd = -1;
 int g_out_fd = -1;
+// A description of its own on the terminal, opened non-blocking, that every
+// write goes through, so that no write ever sleeps in write(2) where a signal
+// could not end it; -1 where the terminal cannot be opened again (it belongs
+// to another user), and then the shared one is used.
+int g_write_fd = -1;
 int g_wakeup_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_continued = 0;
+// A write that has not gone out whole: the terminal may be inside one of our
+// escape sequences or a picture's data.
+volatile std::sig_atomic_t g_write_unfinished = 0;
 
 // Alternate screen on, cursor hidden, keypad and cursor keys in their normal
-// modes; and the way back: colours reset, cursor shown, main screen.
+// modes; and the way back: colours reset, cursor shown, main screen. After a
+// write cut short, CAN and ST first end whatever sequence or string it left
+// open, so that the terminal reads the way back as it is.
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[?1l\x1b>";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char end_open_sequence[] = "\x18\x1b\\";
 
-void write_all(int fd, const char* bytes, std::size_t length) {
+// How long a signal handler waits at most for a terminal that takes nothing.
+constexpr int handler_write_ms = 100;
+
+int write_fd() { return g_write_fd >= 0 ? g_write_fd : g_out_fd; }
+
+long milliseconds_since(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+}
+
+// Writes what the terminal takes within handler_write_ms, never sleeping in
+// write(2): the shared description is made non-blocking for the moment when
+// there is no own one. Async-signal-safe (write, poll, fcntl, clock_gettime).
+void write_within_moments(const char* bytes, std::size_t length) {
+    const int fd = write_fd();
+    int shared_flags = -1;
+    if (g_write_fd < 0) {
+        shared_flags = fcntl(fd, F_GETFL);
+        if (shared_flags >= 0 && !(shared_flags & O_NONBLOCK)) {
+            fcntl(fd, F_SETFL, shared_flags | O_NONBLOCK);
+        } else {
+            shared_flags = -1;
+        }
+    }
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
     while (length > 0) {
         const ssize_t written = ::write(fd, bytes, length);
         if (written > 0) {
             bytes += written;
             length -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
             continue;
-        } else {
-            return;
         }
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+        const long left_ms = handler_write_ms - milliseconds_since(start);
+        if (left_ms <= 0) break;
+        pollfd ready{fd, POLLOUT, 0};
+        ::poll(&ready, 1, static_cast<int>(left_ms));
     }
+    if (shared_flags >= 0) fcntl(fd, F_SETFL, shared_flags);
 }
 
-// Both are async-signal-safe: write(2) and tcsetattr(3) only.
-void put_terminal_back() {
+// The terminal as it was, at once: from a signal handler, and at the end
+// when a quit signal is pending. The modes first, which need no room on the
+// terminal; then the way back, as far as the terminal takes it.
+void put_terminal_back_at_once() {
     const int saved_errno = errno;
-    write_all(g_out_fd, leave_sequence, sizeof leave_sequence - 1);
-    tcsetattr(g_in_fd, TCSADRAIN, &g_saved_modes);
+    tcsetattr(g_in_fd, TCSANOW, &g_saved_modes);
+    if (g_write_unfinished) write_within_moments(end_open_sequence, sizeof end_open_sequence - 1);
+    write_within_moments(leave_sequence, sizeof leave_sequence - 1);
     errno = saved_errno;
 }
 
+// At the end of the session: the way back waits for the terminal to take it,
+// unless a quit signal is or becomes pending; then it goes as above.
+void put_terminal_back() {
+    if (!pending_quit_signal()) {
+        if (g_write_unfinished) {
+            write_interruptibly(write_fd(), end_open_sequence, sizeof end_open_sequence - 1, WriteWait::UntilQuit);
+        }
+        const WriteOutcome outcome =
+            write_interruptibly(write_fd(), leave_sequence, sizeof leave_sequence - 1, WriteWait::UntilQuit);
+        if (!outcome.quit) {
+            tcsetattr(g_in_fd, TCSANOW, &g_saved_modes);
+            return;
+        }
+        g_write_unfinished = 1;
+    }
+    put_terminal_back_at_once();
+}
+
+// On SIGCONT, from its handler.
 void take_terminal() {
     const int saved_errno = errno;
-    tcsetattr(g_in_fd, TCSADRAIN, &g_raw_modes);
-    write_all(g_out_fd, enter_sequence, sizeof enter_sequence - 1);
+    tcsetattr(g_in_fd, TCSANOW, &g_raw_modes);
+    write_within_moments(enter_sequence, sizeof enter_sequence - 1);
     errno = saved_errno;
 }
 
@@ -77,7 +141,7 @@ extern "C" void on_continue(int) {
 }
 
 extern "C" void on_suspend(int) {
-    put_terminal_back();
+    put_terminal_back_at_once();
     // Stop as the default action would; SIGCONT brings us back here.
     signal(SIGTSTP, SIG_DFL);
     sigset_t tstp;
@@ -91,19 +155,27 @@ extern "C" void on_suspend(int) {
     sigaction(SIGTSTP, &again, nullptr);
 }
 
-// A crash, SIGQUIT or a hangup: the terminal back first, then the signal's own action
-// (the handler is reset by SA_RESETHAND, so raising it again does that).
+// A crash, SIGQUIT, SIGUSR1, SIGXCPU, ... or a hangup: the terminal back
+// first, then the signal's own action (the handler is reset by SA_RESETHAND,
+// so raising it again does that).
 extern "C" void on_fatal_signal(int signal_number) {
-    put_terminal_back();
+    put_terminal_back_at_once();
     raise(signal_number);
 }
-
-constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 
 // A hangup (the SSH connection gone, kill -HUP) ends the program as a crash
 // does, unless the program already handles it as a quit of its own; then
 // the session's end puts the terminal back.
 bool g_took_hangup = false;
+
+// Calls `act` on each signal that puts the terminal back and ends the program.
+template <typename Act>
+void for_each_fatal_signal(Act act) {
+    const sigset_t fatal = fatal_signal_set();
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&fatal, signal_number) == 1) act(signal_number);
+    }
+}
 
 void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action {};
@@ -142,12 +214,17 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, st
     g_raw_modes.c_cc[VTIME] = 0;
     g_in_fd = in_fd;
     g_out_fd = out_fd;
-    take_terminal();
+    char terminal_name[256];
+    if (ttyname_r(out_fd, terminal_name, sizeof terminal_name) == 0) {
+        g_write_fd = ::open(terminal_name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    tcsetattr(g_in_fd, TCSANOW, &g_raw_modes);
+    write_interruptibly(write_fd(), enter_sequence, sizeof enter_sequence - 1, WriteWait::UntilQuit);
 
     install(SIGWINCH, on_resize, SA_RESTART);
     install(SIGCONT, on_continue, SA_RESTART);
     install(SIGTSTP, on_suspend, SA_RESTART);
-    for (const int s : fatal_signals) install(s, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
+    for_each_fatal_signal([](int s) { install(s, on_fatal_signal, SA_RESETHAND | SA_NODEFER); });
     struct sigaction hangup {};
     g_took_hangup = sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler == SIG_DFL;
     if (g_took_hangup) install(SIGHUP, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
@@ -157,12 +234,17 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, st
 
 TerminalSession::~TerminalSession() {
     set_quit_signal_wakeup_fd(-1);
-    for (const int s : fatal_signals) signal(s, SIG_DFL);
-    if (g_took_hangup) signal(SIGHUP, SIG_DFL);
     signal(SIGTSTP, SIG_DFL);
     signal(SIGCONT, SIG_DFL);
     signal(SIGWINCH, SIG_DFL);
+    // Put back before the crash handlers go, so that a crash meanwhile puts
+    // it back once more rather than not at all.
     put_terminal_back();
+    for_each_fatal_signal([](int s) { signal(s, SIG_DFL); });
+    if (g_took_hangup) signal(SIGHUP, SIG_DFL);
+    if (g_write_fd >= 0) ::close(g_write_fd);
+    g_write_fd = -1;
+    g_write_unfinished = 0;
     ::close(g_wakeup_pipe[0]);
     ::close(g_wakeup_pipe[1]);
     g_wakeup_pipe[0] = g_wakeup_pipe[1] = -1;
@@ -170,7 +252,14 @@ TerminalSession::~TerminalSession() {
 
 int TerminalSession::wakeup_fd() const { return g_wakeup_pipe[0]; }
 
-void TerminalSession::write(std::string_view bytes) { write_all(m_out_fd, bytes.data(), bytes.size()); }
+void TerminalSession::write(std::string_view bytes) {
+    g_write_unfinished = 1;
+    const WriteOutcome outcome = write_interruptibly(write_fd(), bytes.data(), bytes.size(), WriteWait::UntilQuit);
+    if (outcome.quit) throw QuitRequest{pending_quit_signal().value_or(QuitReason::Terminate)};
+    // A terminal that fails (gone after a hangup) ends the input too; the
+    // console learns it there.
+    g_write_unfinished = 0;
+}
 
 TerminalSize TerminalSession::size() const {
     winsize ws{};

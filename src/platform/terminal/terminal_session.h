@@ -1,11 +1,14 @@
 #pragma once
 // The terminal while the program owns it: raw input without echo, the
 // alternate screen, the cursor hidden until a frame shows it. It is put back
-// exactly as it was on every way out: the end of the session, a crash signal
-// (restored, then the signal goes on to kill the program), and while the
-// program is suspended with Ctrl+Z (restored on SIGTSTP, set up again on
-// SIGCONT). Resizes and continues are reported through a pipe that the
-// console polls beside the terminal, so that its waits sleep in poll().
+// exactly as it was on every way out: the end of the session, every signal
+// whose default is to end the program (restored, then the signal goes on to
+// end it), and while the program is suspended with Ctrl+Z (restored on
+// SIGTSTP, set up again on SIGCONT). A terminal that stops reading never
+// holds the program: writes wait in the quit signals' own wait, and a signal
+// handler gives the terminal a moment to take the way back, then goes on.
+// Resizes and continues are reported through a pipe that the console polls
+// beside the terminal, so that its waits sleep in poll().
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +30,9 @@ public:
     // Readable when a resize, a continue or a quit signal arrived.
     int wakeup_fd() const;
 
-    // Writes every byte (retrying after signals).
+    // Writes every byte, waiting as long as the terminal takes to read
+    // them; raises QuitRequest when a quit signal is or becomes pending
+    // first (what went out stays out; the way back ends what it left open).
     void write(std::string_view bytes);
     TerminalSize size() const;
 

@@ -59,11 +59,16 @@ void append_utf8(std::string& out, std::uint32_t c) {
         for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> words = launch.arguments;
         words.insert(words.begin(), NUMEROV_BINARY);
+        words.insert(words.begin(), launch.launcher.begin(), launch.launcher.end());
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
         for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
-        execv(argv[0], argv.data());
+        if (launch.file_size_limit) {
+            const rlimit limit{*launch.file_size_limit, *launch.file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(123);
+        }
+        execvp(argv[0], argv.data());
         _exit(122);
     }
     setpgid(program, program);
@@ -73,6 +78,7 @@ void append_utf8(std::string& out, std::uint32_t c) {
     int status = 0;
     while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
     }
+    [[maybe_unused]] const ssize_t told = write(pid_fd, &status, sizeof status);
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
@@ -118,7 +124,7 @@ VtermProgram::VtermProgram(const std::filesystem::path& folder, const VtermLaunc
     close(pid_pipe[1]);
     pid_t program = -1;
     if (read(pid_pipe[0], &program, sizeof program) == sizeof program) m_pid = program;
-    close(pid_pipe[0]);
+    m_status_pipe = pid_pipe[0];
     fcntl(m_master, F_SETFL, O_NONBLOCK);
     fcntl(m_errors, F_SETFL, O_NONBLOCK);
 }
@@ -129,7 +135,7 @@ VtermProgram::~VtermProgram() {
         kill(m_leader, SIGKILL);
         waitpid(m_leader, nullptr, 0);
     }
-    for (const int fd : {m_master, m_slave, m_errors}) {
+    for (const int fd : {m_master, m_slave, m_errors, m_status_pipe}) {
         if (fd >= 0) close(fd);
     }
     if (m_vterm) vterm_free(m_vterm);
@@ -261,12 +267,27 @@ std::optional<int> VtermProgram::wait_exit(std::chrono::milliseconds timeout) {
         int status = 0;
         if (waitpid(m_leader, &status, WNOHANG) == m_leader) {
             m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            int program_status = 0;
+            if (read(m_status_pipe, &program_status, sizeof program_status) == sizeof program_status) {
+                m_wait_status = program_status;
+            }
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) break;
         pump(10);
     }
     pump(0);
+    return m_status;
+}
+
+std::optional<int> VtermProgram::wait_exit_without_reading(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (m_leader > 0 && !m_status && std::chrono::steady_clock::now() < deadline) {
+        // The leader's status pipe becomes readable at the program's end.
+        pollfd ended{m_status_pipe, POLLIN, 0};
+        poll(&ended, 1, 10);
+        if (ended.revents != 0) return wait_exit(timeout);
+    }
     return m_status;
 }
 

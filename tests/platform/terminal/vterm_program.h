@@ -8,6 +8,7 @@
 // The program runs as under a login shell: a session leader holds the
 // terminal and waits, the program is the foreground job in a process group of
 // its own, so that Ctrl+Z stops it as it would at a shell prompt.
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vterm.h>
@@ -31,6 +32,10 @@ struct VtermLaunch {
     int rows = 25;
     // What the shell had on the main screen before the program started.
     std::string shown_before = "user@host:~$ numerov --terminal\r\n";
+    // The largest file the program may write (ulimit -f), in bytes; none: no limit.
+    std::optional<rlim_t> file_size_limit;
+    // A command that runs the program (setpriv with its options), found in PATH.
+    std::vector<std::string> launcher;
 };
 
 class VtermProgram {
@@ -76,6 +81,11 @@ public:
     // The program's end within `timeout`: its exit status, or 128 + the
     // signal that ended it.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+    // The same without reading the terminal meanwhile, as a terminal that
+    // stopped reading would wait.
+    std::optional<int> wait_exit_without_reading(std::chrono::milliseconds timeout);
+    // How the program ended, as waitpid(2) tells it; none before its end.
+    std::optional<int> wait_status() const { return m_wait_status; }
     // Whether the program is stopped (Ctrl+Z), seen within `timeout`.
     bool wait_stopped(std::chrono::milliseconds timeout);
     const std::string& error_output();
@@ -97,6 +107,8 @@ private:
     pid_t m_leader = -1;
     pid_t m_pid = -1;
     std::optional<int> m_status;
+    std::optional<int> m_wait_status;
+    int m_status_pipe = -1;  // the session leader sends the program's wait status
     termios m_modes_before{};
     bool m_alternate_screen = false;
     bool m_cursor_visible = true;

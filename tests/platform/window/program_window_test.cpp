@@ -81,7 +81,9 @@ TEST_F(ProgramWindowTest, TerminateSignalEndsTheProgram) {
     start();
     wait_for_text("numero de puntos para el calculo [400] ? ");
     kill(m_program->pid(), SIGTERM);
-    EXPECT_EQ(m_program->wait_exit(30s), exit_status::terminated);
+    // Once the window is closed, by the signal itself, as the parent sees it.
+    EXPECT_EQ(m_program->wait_exit(30s), -1);
+    EXPECT_EQ(m_program->end_signal(), SIGTERM);
 }
 
 TEST_F(ProgramWindowTest, WithoutDisplayTheTerminalGetsTheReport) {

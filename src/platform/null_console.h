@@ -1,12 +1,13 @@
 #pragma once
-// A console that shows nothing, keeps no transcript and has no keys: the
-// base of the test doubles and the benchmarks' console, each of which
-// overrides only what it watches or scripts.
+// A console that shows nothing, keeps no transcript and has no keys: for the
+// screens that nobody watches (the library's pictures), and the base of the
+// test doubles and the benchmarks' console, each of which overrides only
+// what it watches or scripts.
 #include <functional>
 
 #include "platform/console.h"
 
-namespace numerov::testing {
+namespace numerov {
 
 class NullConsole : public Console {
 public:
@@ -19,4 +20,4 @@ public:
     void pause_briefly() override {}
 };
 
-}  // namespace numerov::testing
+}  // namespace numerov

@@ -1,0 +1,296 @@
+// numerov._numerov: the library's calculation, level search, scan, pictures
+// and results file for Python. The arrays are views of the C++ results,
+// kept alive by the Python object that owns them: r and P are the stored
+// singles themselves, not copies. numerov/__init__.py is the face students
+// use; this module is its engine.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <numerov/numerov.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace py = pybind11;
+using namespace numerov::api;
+
+namespace {
+
+// A Python float as the dialogue stores its answer: the nearest single. A
+// value past the single range is what the dialogue refuses with "Overflow".
+float single(double value, const char* name) {
+    const float stored = static_cast<float>(value);
+    if (std::isfinite(value) && !std::isfinite(stored)) {
+        throw std::invalid_argument(std::string(name) + " = " + py::str(py::float_(value)).cast<std::string>() +
+                                    " is beyond the range of a single (about 3.4e38); the dialogue "
+                                    "refuses it with Overflow");
+    }
+    return stored;
+}
+
+Request request_of(int kind, double charge, double L, double energy, double rmax, int points, double A, double a1,
+                   double a2, double H, double D, double electrons) {
+    Request r;
+    r.kind = static_cast<Kind>(kind);
+    r.charge = single(charge, "charge");
+    r.L = single(L, "L");
+    r.energy = single(energy, "energy");
+    r.rmax = single(rmax, "rmax");
+    r.points = points;
+    r.A = single(A, "A");
+    r.a1 = single(a1, "a1");
+    r.a2 = single(a2, "a2");
+    r.H = single(H, "H");
+    r.D = single(D, "D");
+    r.electrons = single(electrons, "electrons");
+    check_request(r);
+    return r;
+}
+
+// A read-only NumPy view of `count` values at `data`, owned by `owner`.
+template <typename T>
+py::array view(const T* data, std::vector<py::ssize_t> shape, py::handle owner) {
+    py::array a(py::dtype::of<T>(), std::move(shape), {}, data, owner);
+    py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    return a;
+}
+
+py::bytes bytes_of(const std::vector<std::uint8_t>& data) {
+    return py::bytes(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+// The C++ calculation itself, given the P of a table (a results file read
+// back): the grid from N and Rmax, the peak found as the program finds it.
+std::shared_ptr<Calculation> from_table(const Request& request, const std::vector<float>& P) {
+    auto c = std::make_shared<Calculation>();
+    c->request = request;
+    c->point_count = point_count_of(request);
+    if (P.size() != static_cast<std::size_t>(c->point_count) + 1) {
+        throw std::invalid_argument("P must hold N + 1 values, P(0 ... N)");
+    }
+    // The grid of the calculation: a cheap one of the same request.
+    Request grid_request = request;
+    grid_request.kind = Kind::None;
+    grid_request.energy = 0;
+    c->P = P;
+    c->r.resize(P.size());
+    try {
+        const Calculation grid = calculate(grid_request);
+        c->r = grid.r;
+        c->grid_scale = grid.grid_scale;
+        c->index_scale = grid.index_scale;
+    } catch (const CalculationError&) {
+    }
+    for (int i = 1; i <= c->point_count; ++i) {
+        if (std::fabs(P[static_cast<std::size_t>(i)]) > c->peak) {
+            c->peak = std::fabs(P[static_cast<std::size_t>(i)]);
+            c->peak_index = i;
+            c->peak_r = c->r[static_cast<std::size_t>(i)];
+        }
+    }
+    int last = 0;
+    for (int i = 1; i <= c->point_count; ++i) {
+        const float v = P[static_cast<std::size_t>(i)];
+        const int s = (v > 0) - (v < 0);
+        if (s == 0) continue;
+        if (last != 0 && s != last) ++c->nodes;
+        last = s;
+    }
+    if (c->point_count >= 2) c->origin_value = 2.0 * double(P[1]) - double(P[2]);
+    return c;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_numerov, m) {
+    m.doc() = "numerov's calculation, level search, scan, pictures and results file (the engine of numerov)";
+    m.attr("__version__") = NUMEROV_RELEASE;
+    m.attr("version_text") = version_text();
+
+    // The failures, under one base; the most derived are tried first.
+    static py::exception<CalculationError> calculation_error(m, "CalculationError", PyExc_Exception);
+    static py::exception<Overflow> overflow(m, "Overflow", calculation_error.ptr());
+    static py::exception<DivisionByZero> division(m, "DivisionByZero", calculation_error.ptr());
+    static py::exception<IllegalFunctionCall> illegal(m, "IllegalFunctionCall", calculation_error.ptr());
+    static py::exception<SubscriptOutOfRange> subscript(m, "SubscriptOutOfRange", calculation_error.ptr());
+    static py::exception<RadiusTooLarge> radius(m, "RadiusTooLarge", calculation_error.ptr());
+    static py::exception<FileError> file_error(m, "FileError", calculation_error.ptr());
+    py::register_exception_translator([](std::exception_ptr p) {
+        try {
+            if (p) std::rethrow_exception(p);
+        } catch (const Overflow& e) {
+            overflow(e.what());
+        } catch (const DivisionByZero& e) {
+            division(e.what());
+        } catch (const IllegalFunctionCall& e) {
+            illegal(e.what());
+        } catch (const SubscriptOutOfRange& e) {
+            subscript(e.what());
+        } catch (const RadiusTooLarge& e) {
+            radius(e.what());
+        } catch (const FileError& e) {
+            file_error(e.what());
+        } catch (const CalculationError& e) {
+            calculation_error(e.what());
+        }
+    });
+
+    py::class_<Request>(m, "Request")
+        .def_property_readonly("kind", [](const Request& r) { return static_cast<int>(r.kind); })
+        .def_readonly("charge", &Request::charge)
+        .def_readonly("A", &Request::A)
+        .def_readonly("a1", &Request::a1)
+        .def_readonly("a2", &Request::a2)
+        .def_readonly("H", &Request::H)
+        .def_readonly("D", &Request::D)
+        .def_readonly("electrons", &Request::electrons)
+        .def_readonly("L", &Request::L)
+        .def_readonly("energy", &Request::energy)
+        .def_readonly("rmax", &Request::rmax)
+        .def_readonly("points", &Request::points);
+
+    py::class_<Picture, std::shared_ptr<Picture>>(m, "Picture")
+        .def_property_readonly("pixels", [](py::object self) {
+            const auto& p = self.cast<const Picture&>();
+            return view(p.pixels.data(), {Picture::height, Picture::width}, self);
+        })
+        .def_property_readonly("palette", [](py::object self) {
+            const auto& p = self.cast<const Picture&>();
+            return view(p.palette[0].data(), {16, 3}, self);
+        })
+        .def("png", [](const Picture& p) { return bytes_of(shown_png(p)); })
+        .def("raw_png", [](const Picture& p) { return bytes_of(raw_png(p)); });
+
+    py::class_<Calculation, std::shared_ptr<Calculation>>(m, "Calculation")
+        .def_readonly("request", &Calculation::request)
+        .def_readonly("point_count", &Calculation::point_count)
+        .def_readonly("grid_scale", &Calculation::grid_scale)
+        .def_readonly("index_scale", &Calculation::index_scale)
+        .def_readonly("norm_sum", &Calculation::norm_sum)
+        .def_readonly("peak", &Calculation::peak)
+        .def_readonly("peak_index", &Calculation::peak_index)
+        .def_readonly("peak_r", &Calculation::peak_r)
+        .def_readonly("nodes", &Calculation::nodes)
+        .def_readonly("origin_value", &Calculation::origin_value)
+        .def_property_readonly("r", [](py::object self) {
+            const auto& c = self.cast<const Calculation&>();
+            return view(c.r.data(), {static_cast<py::ssize_t>(c.r.size())}, self);
+        })
+        .def_property_readonly("P", [](py::object self) {
+            const auto& c = self.cast<const Calculation&>();
+            return view(c.P.data(), {static_cast<py::ssize_t>(c.P.size())}, self);
+        })
+        .def("radial_picture", [](const Calculation& c, double zoom, bool maximum_line) {
+            return std::make_shared<Picture>(radial_picture(c, single(zoom, "zoom"), maximum_line));
+        }, py::arg("zoom") = 1.0, py::arg("maximum_line") = true)
+        .def("density_picture", [](const Calculation& c) { return std::make_shared<Picture>(density_picture(c)); })
+        .def("results_text", [](const Calculation& c, std::optional<std::vector<int>> when) {
+            if (!when) return py::bytes(results_text(c));
+            if (when->size() != 6) throw std::invalid_argument("when is (year, month, day, hour, minute, second)");
+            const DateTime at{(*when)[0], (*when)[1], (*when)[2], (*when)[3], (*when)[4], (*when)[5]};
+            return py::bytes(results_text(c, at));
+        }, py::arg("when") = py::none())
+        .def("save", [](const Calculation& c, const std::string& path) { save_results(c, path); });
+
+    m.def("calculate", [](int kind, double charge, double L, double energy, double rmax, int points, double A,
+                          double a1, double a2, double H, double D, double electrons) {
+        const Request r = request_of(kind, charge, L, energy, rmax, points, A, a1, a2, H, D, electrons);
+        return std::make_shared<Calculation>(calculate(r));
+    }, py::arg("kind"), py::arg("charge"), py::arg("L"), py::arg("energy"), py::arg("rmax"), py::arg("points"),
+       py::arg("A"), py::arg("a1"), py::arg("a2"), py::arg("H"), py::arg("D"), py::arg("electrons"));
+
+    m.def("from_table", [](int kind, double charge, double L, double energy, double rmax, int points, double A,
+                           double a1, double a2, double H, double D, double electrons, std::vector<float> P) {
+        return from_table(request_of(kind, charge, L, energy, rmax, points, A, a1, a2, H, D, electrons), P);
+    });
+
+    // Times the C++ calculation alone, for the benchmark of the module's
+    // own cost: seconds per calculation over `repeats`.
+    m.def("_time_calculation", [](int kind, double charge, double L, double energy, double rmax, int points,
+                                  int repeats) {
+        const Request r = request_of(kind, charge, L, energy, rmax, points, 0, 0, 0, 0, 0, 0);
+        py::gil_scoped_release release;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < repeats; ++i) {
+            const auto c = std::make_shared<Calculation>(calculate(r));
+            if (c->point_count == 0) break;
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+    });
+
+    py::class_<Scan, std::shared_ptr<Scan>>(m, "Scan")
+        .def_readonly("point_count", &Scan::point_count)
+        .def_readonly("threads_used", &Scan::threads_used)
+        .def_readonly("failures", &Scan::failures)
+        .def_property_readonly("energies", [](py::object self) {
+            const auto& s = self.cast<const Scan&>();
+            return view(s.energies.data(), {static_cast<py::ssize_t>(s.energies.size())}, self);
+        })
+        .def_property_readonly("P", [](py::object self) {
+            const auto& s = self.cast<const Scan&>();
+            return view(s.P.data(), {static_cast<py::ssize_t>(s.energies.size()), s.point_count + 1}, self);
+        })
+        .def_property_readonly("nodes", [](py::object self) {
+            const auto& s = self.cast<const Scan&>();
+            return view(s.nodes.data(), {static_cast<py::ssize_t>(s.nodes.size())}, self);
+        })
+        .def_property_readonly("origin_value", [](py::object self) {
+            const auto& s = self.cast<const Scan&>();
+            return view(s.origin_value.data(), {static_cast<py::ssize_t>(s.origin_value.size())}, self);
+        })
+        .def_property_readonly("peak", [](py::object self) {
+            const auto& s = self.cast<const Scan&>();
+            return view(s.peak.data(), {static_cast<py::ssize_t>(s.peak.size())}, self);
+        })
+        .def_property_readonly("peak_r", [](py::object self) {
+            const auto& s = self.cast<const Scan&>();
+            return view(s.peak_r.data(), {static_cast<py::ssize_t>(s.peak_r.size())}, self);
+        });
+
+    m.def("scan", [](py::array_t<double, py::array::c_style | py::array::forcecast> energies, int kind,
+                     double charge, double L, double rmax, int points, double A, double a1, double a2, double H,
+                     double D, double electrons, unsigned threads) {
+        const Request r = request_of(kind, charge, L, -0.5, rmax, points, A, a1, a2, H, D, electrons);
+        if (energies.ndim() != 1) throw std::invalid_argument("energies must be a one-dimensional sequence");
+        std::vector<float> e(static_cast<std::size_t>(energies.size()));
+        for (py::ssize_t k = 0; k < energies.size(); ++k) e[static_cast<std::size_t>(k)] = single(energies.at(k), "energy");
+        std::shared_ptr<Scan> result;
+        {
+            py::gil_scoped_release release;
+            result = std::make_shared<Scan>(scan(r, e, threads));
+        }
+        return result;
+    });
+
+    py::class_<Level>(m, "Level")
+        .def_readonly("n", &Level::n)
+        .def_readonly("L", &Level::L)
+        .def_readonly("found", &Level::found)
+        .def_readonly("nodes", &Level::nodes)
+        .def_readonly("energy", &Level::energy)
+        .def_readonly("peak", &Level::peak)
+        .def_readonly("peak_r", &Level::peak_r)
+        .def_readonly("exact", &Level::exact)
+        .def_readonly("message", &Level::message);
+
+    m.def("levels", [](int kind, double charge, double L, double rmax, int points, double A, double a1, double a2,
+                       double H, double D, double electrons, std::optional<std::vector<int>> states,
+                       std::optional<double> below) {
+        const Request r = request_of(kind, charge, L, 0, rmax, points, A, a1, a2, H, D, electrons);
+        std::vector<Level> found;
+        {
+            const std::optional<float> below_single =
+                below ? std::optional<float>(single(*below, "below")) : std::nullopt;
+            py::gil_scoped_release release;
+            found = below_single ? levels_below(r, *below_single) : levels(r, *states);
+        }
+        return py::make_tuple(found, levels_tsv(found, r));
+    });
+
+    m.def("table_number_text", [](float value) { return table_number_text(value); });
+}

@@ -1,0 +1,96 @@
+// numerov-levels' search for a request given at once.
+#include <numerov/levels.h>
+
+#include <cmath>
+#include <string>
+
+#include "levels/level_search.h"
+#include "levels/level_table.h"
+#include "library/library_input.h"
+
+namespace numerov::api {
+
+namespace {
+
+// The largest L and n the search is asked for, as numerov-levels takes them.
+constexpr int largest_state = 1000;
+
+CalculationInput search_input(const Request& request) {
+    CalculationInput input = library::input_of(request);
+    if (!(request.L >= 0 && request.L <= largest_state && std::floor(request.L) == request.L)) {
+        throw std::invalid_argument("L must be a whole number from 0 to 1000 for the level search, not " +
+                                    std::to_string(request.L));
+    }
+    if (!(request.rmax > 0)) throw std::invalid_argument("rmax must be above 0 for the level search");
+    if (request.kind == Kind::GreenSellinZachor && request.D == 0) {
+        throw std::invalid_argument("D must not be 0 for kind 3 (the potential divides by it)");
+    }
+    input.energy = 0;
+    return input;
+}
+
+Level level_of(const numerov::Level& found, const CalculationInput& input) {
+    Level level;
+    level.n = found.n;
+    level.L = found.angular_momentum;
+    level.message = found.message;
+    if (found.found) {
+        level.found = true;
+        level.nodes = found.found->resolved_nodes;
+        level.energy = found.found->energy;
+        level.peak = found.found->summary.peak_value;
+        level.peak_r = found.found->summary.peak_radius;
+    }
+    if (input.kind == PotentialKind::Hydrogenic && found.n > 0) {
+        level.exact = hydrogenic_energy(input.nuclear_charge, found.n);
+    }
+    return level;
+}
+
+std::vector<numerov::Level> program_levels(const std::vector<Level>& levels) {
+    std::vector<numerov::Level> out;
+    for (const Level& level : levels) {
+        numerov::Level l;
+        l.n = level.n;
+        l.angular_momentum = level.L;
+        l.message = level.message;
+        if (level.found) {
+            Trial t;
+            t.energy = level.energy;
+            t.resolved_nodes = level.nodes;
+            t.summary.peak_value = level.peak;
+            t.summary.peak_radius = level.peak_r;
+            l.found = t;
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<Level> levels(const Request& request, const std::vector<int>& states) {
+    const CalculationInput input = search_input(request);
+    for (const int n : states) {
+        if (n < 1 || n > largest_state) {
+            throw std::invalid_argument("n must be a whole number from 1 to 1000, not " + std::to_string(n));
+        }
+    }
+    std::vector<Level> out;
+    for (const int n : states) out.push_back(level_of(find_level(input, n), input));
+    return out;
+}
+
+std::vector<Level> levels_below(const Request& request, float below) {
+    const CalculationInput input = search_input(request);
+    if (!(below <= 0)) throw std::invalid_argument("below must be an energy of 0 or less");
+    std::vector<Level> out;
+    for (const numerov::Level& found : find_levels_below(input, below)) out.push_back(level_of(found, input));
+    return out;
+}
+
+std::string levels_tsv(const std::vector<Level>& levels, const Request& request) {
+    return level_tsv(program_levels(levels), search_input(request));
+}
+
+}  // namespace numerov::api
