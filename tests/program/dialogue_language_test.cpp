@@ -138,7 +138,7 @@ TEST(DialogueLanguage, AnUnknownLanguageIsAWrongCommandLine) {
         EXPECT_TRUE(fs::is_empty(folder.path)) << language;
         EXPECT_EQ(run.errors, "numerov: unknown language '" + std::string(language) +
                                   "' for '--lang' (es or en)\n"
-                                  "usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]\n")
+                                  "Try 'numerov --help' for more information.\n")
             << language;
     }
 }
