@@ -106,7 +106,7 @@ timeout 5 script -qec "$bin/numerov --terminal" /dev/null </dev/null >terminal.t
 grep -q $'\e\\[?1049h' terminal.txt || fail "the installed terminal console: $(head -c 300 terminal.txt | cat -v)"
 # The window without its package: one line naming the missing module.
 said=$(DISPLAY=:96 timeout 10 script -qec "$bin/numerov --window" /dev/null 2>&1 </dev/null || true)
-[[ $said == *"no graphics display"*"window module $root/usr/lib/numerov/numerov-window.so is missing"* ]] ||
+[[ $said == *"no window"*"window module $root/usr/lib/numerov/numerov-window.so is missing"* ]] ||
   fail "the window without numerov-window: $said"
 
 for page in numerov numerov-levels; do
