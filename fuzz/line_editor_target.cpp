@@ -13,7 +13,7 @@
 #include "core/break_request.h"
 #include "core/fault.h"
 #include "dialogue/line_editor.h"
-#include "platform/null_console.h"
+#include "ports/null_console.h"
 #include "oracle/line_editor_rules.h"
 #include "report.h"
 #include "screen/screen_model.h"

@@ -23,11 +23,11 @@
 
 #include "core/fault.h"
 #include "dialogue/program.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
+#include "ports/clock.h"
+#include "ports/file_system.h"
 #include "report.h"
 #include "screen/screen_model.h"
-#include "platform/null_console.h"
+#include "ports/null_console.h"
 
 namespace {
 

@@ -14,7 +14,8 @@ fi
 build=$1
 seconds=$2
 source_dir=$(cd "$(dirname "$0")" && pwd)
-targets=(number_answer text_answer number_text utf8_decoder line_editor terminal_keys program_run levels_request)
+targets=(number_answer text_answer number_text utf8_decoder line_editor terminal_keys program_run levels_request
+         terminal_sizing)
 
 declare -A max_len=([number_text]=64 [program_run]=200 [levels_request]=200)
 pids=()

@@ -88,6 +88,23 @@ program_inputs = [
     bytes([0, 0, 0, 0, 0, 0, 2, 2, 1, 18, 9]), bytes([0x80, 0, 0, 0, 0, 0, 2, 2, 1, 17, 0xE0]),
     bytes([0, 0, 0, 0, 0, 0, 2, 2, 1, 17, 9, 0, 0, 0xE1]), bytes([0, 0, 0, 0, 0, 13, 2, 2, 1, 17, 9, 0, 0, 0, 37, 39]),
 ]
+# Terminal sizes: columns, rows (16 bits), width, height, graphic limit
+# width, height (32 bits signed), a flags byte (1: sixels), then a reply.
+def terminal_size(columns, rows, width, height, limit=(1000, 1000), sixel=1, reply=b""):
+    return struct.pack("<HHiiiiB", columns, rows, width, height, limit[0], limit[1], sixel) + reply
+
+
+sizing_inputs = [
+    terminal_size(80, 24, 480, 312), terminal_size(80, 25, 480, 325), terminal_size(100, 40, 600, 520),
+    terminal_size(132, 45, 792, 585), terminal_size(160, 45, 960, 585), terminal_size(120, 50, 1200, 900),
+    terminal_size(120, 50, 1200, 900, (640, 480)), terminal_size(132, 45, 792, 585, sixel=0),
+    terminal_size(100, 40, 99, 39), terminal_size(100, 40, 65535, 65535), terminal_size(80, 25, 1, 1),
+    terminal_size(100, 40, 16384, 16384, (100000, 100000)), terminal_size(0, 0, 0, 0), terminal_size(40, 10, 0, 0),
+    terminal_size(100, 40, 0, 0, reply=b"\x1b[4;10;10t"), terminal_size(100, 40, 0, 0, reply=b"\x1b[4;100000;100000t"),
+    terminal_size(120, 50, 1200, 900, reply=b"\x1b[?2;0;640;480S"), terminal_size(160, 11, 160, 132, sixel=0),
+]
+for i, data in enumerate(sizing_inputs):
+    write("terminal_sizing", f"seed-{i:02d}", data)
 for i, data in enumerate(line_editor_inputs):
     write("line_editor", f"seed-{i:02d}", data)
 for i, data in enumerate(terminal_inputs):

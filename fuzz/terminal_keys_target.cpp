@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "oracle/terminal_key_rules.h"
-#include "platform/terminal/terminal_key_decoder.h"
+#include "consoles/terminal/terminal_key_decoder.h"
 #include "report.h"
 
 namespace {

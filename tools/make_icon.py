@@ -92,7 +92,7 @@ def outputs():
     files = {}
     for size in SIZES:
         files["data/icons/hicolor/%dx%d/apps/numerov.png" % (size, size)] = png_bytes(draw(size))
-    files["src/platform/window/window_icon_pixels.inc"] = embedded_source(draw(EMBEDDED_SIZE)).encode()
+    files["src/consoles/window/window_icon_pixels.inc"] = embedded_source(draw(EMBEDDED_SIZE)).encode()
     return files
 
 

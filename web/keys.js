@@ -7,7 +7,7 @@
 // combination but Ctrl+C and Ctrl+Break (Ctrl+R, Ctrl+L, Ctrl+plus, Ctrl+V,
 // whose text comes with the paste event, Alt+Left...).
 //
-// A queued key is kind << 24 | value, as src/platform/web/web_console.h reads
+// A queued key is kind << 24 | value, as src/consoles/web/web_console.h reads
 // it; a pasted character also carries the pasted mark, 1 << 23.
 (function () {
   'use strict';

@@ -203,7 +203,7 @@
     if (event.detail > 0 && running) focusScreen();
   });
 
-  // --- What the program asks of the page (src/platform/web/).
+  // --- What the program asks of the page (src/consoles/web/).
   const page = {
     takeKey() { return keys.length ? keys.shift() : -1; },
     dropKeys() { keys = []; },

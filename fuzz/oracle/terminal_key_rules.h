@@ -4,13 +4,13 @@
 // those of rxvt and the Linux console:
 //   ESC [ params final      CSI: ~ with a number for the editing pad and the
 //                           function keys, a letter for cursor keys and F1-F4;
-//                           ? ... c and ... t are the terminal's replies
+//                           ? ... c, ? ... S and ... t are the terminal's replies
 //   ESC [ [ A ... E         the Linux console's F1-F5
 //   ESC O letter            SS3: cursor keys, F1-F4, the keypad's Enter
 //   ESC _ / P / ] ... ST    APC, DCS, OSC strings (OSC also ends with BEL):
 //                           replies, dropped unfinished or past 4096 bytes
 //   ESC other               Esc, then the other byte as itself
-// A CSI broken by a control byte or past 32 bytes is one refused key (the
+// A CSI broken by a control byte or past 256 bytes is one refused key (the
 // breaking byte with it).
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "oracle/utf8_rules.h"
-#include "platform/console.h"
+#include "ports/console.h"
 #include "text/cp437.h"
 
 namespace oracle {
@@ -125,7 +125,7 @@ private:
                 csi(m_in.substr(at + 2, end - at - 2), f, m_in.substr(at, end - at + 1));
                 return end + 1;
             }
-            if (f < 0x20 || end - at + 1 > 32) {
+            if (f < 0x20 || end - at + 1 > 256) {
                 key(K::Function, 0);
                 return end + 1;
             }
@@ -134,7 +134,8 @@ private:
     }
 
     void csi(const std::string& parameters, std::uint8_t final_byte, const std::string& whole) {
-        if ((final_byte == 'c' && !parameters.empty() && parameters[0] == '?') || final_byte == 't') {
+        if (((final_byte == 'c' || final_byte == 'S') && !parameters.empty() && parameters[0] == '?') ||
+            final_byte == 't') {
             m_out.replies.push_back(whole);
             return;
         }

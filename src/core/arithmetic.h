@@ -57,15 +57,6 @@ inline Wide wide_floor(Wide value) {
 #endif
 }
 
-// x - n y, n the quotient truncated to an integer; exact.
-inline Wide wide_fmod(Wide x, Wide y) {
-#if NUMEROV_SOFT_WIDE
-    return fmod(x, y);
-#else
-    return std::fmod(x, y);
-#endif
-}
-
 // n / d. A non-zero n over 0 is a division by zero; 0 / 0 has no defined
 // result and counts as an overflow.
 inline Wide divide(Wide numerator, Wide denominator) {

@@ -287,26 +287,6 @@ SoftWide floor(SoftWide value) {
     return K::round_pack(value.m_negative, 0, whole, false);
 }
 
-SoftWide fmod(SoftWide x, SoftWide y) {
-    if (x.is_nan() || y.is_nan()) return K::propagate(x, y);
-    if (K::is_infinity(x) || K::is_zero(y)) return K::nan();
-    if (K::is_zero(x) || K::is_infinity(y)) return x;
-    std::uint64_t mx, my;
-    int ex, ey;
-    K::unpack(x, mx, ex);
-    K::unpack(y, my, ey);
-    if (ex < ey || (ex == ey && mx < my)) return x;
-    // The remainder of mx 2^(ex - ey) by my, 64 doublings at a time.
-    std::uint64_t rest = mx % my;
-    for (int distance = ex - ey; distance > 0;) {
-        const int step = distance < 64 ? distance : 64;
-        rest = static_cast<std::uint64_t>((u128{rest} << step) % my);
-        distance -= step;
-    }
-    if (rest == 0) return K::zero(x.m_negative);
-    return K::round_pack(x.m_negative, ey, rest, false);
-}
-
 // e^x: x = k ln 2 + r with 0 <= r < ln 2, e^r from the Taylor series of
 // e^(r / 2^8) squared eight times, in fixed point. A result whose error
 // bound straddles a rounding boundary is computed again with more limbs.

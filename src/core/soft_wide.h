@@ -88,8 +88,6 @@ public:
 
     friend SoftWide sqrt(SoftWide value);
     friend SoftWide floor(SoftWide value);
-    // x - n y with n = trunc(x / y), exact (as fmod).
-    friend SoftWide fmod(SoftWide x, SoftWide y);
     // e^x and ln x, correctly rounded (the last on the whole positive range).
     friend SoftWide exp(SoftWide x);
     friend SoftWide log(SoftWide x);

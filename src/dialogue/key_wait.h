@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/console.h"
+#include "ports/console.h"
 
 namespace numerov {
 

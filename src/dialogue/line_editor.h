@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "ports/console.h"
 #include "screen/screen_model.h"
 
 namespace numerov {

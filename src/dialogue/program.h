@@ -2,9 +2,9 @@
 // The whole run: start-up, the parameter dialogue, the calculations and their
 // plots, the results file, and the end. Returns the exit status.
 #include "dialogue/dialogue_texts.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
+#include "ports/clock.h"
+#include "ports/console.h"
+#include "ports/file_system.h"
 #include "screen/screen_model.h"
 
 namespace numerov {

@@ -299,7 +299,7 @@ Stored seeds_radius_limit(Stored energy) {
 
 TailDecay tail_decay(const CalculationInput& input, const RadialGrid& grid) {
     TailDecay tail;
-    const int last = grid.point_count;
+    const int last = grid.point_count();
     tail.turning_radius = grid.radius(last);
     try {
         auto f_at = [&](int i) { return SearchReal(radial_coefficient(input, grid.radius(i))); };

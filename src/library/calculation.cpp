@@ -86,8 +86,8 @@ Calculation calculate(const Request& request) {
         SilentCalculationReport report;
         integrate_inward(input, grid, wave, report);
         const SolutionSummary summary = normalise_and_find_peak(grid, wave, report);
-        result.grid_scale = grid.grid_scale;
-        result.index_scale = grid.index_scale;
+        result.grid_scale = grid.grid_scale();
+        result.index_scale = grid.index_scale();
         result.r.resize(static_cast<std::size_t>(input.point_count) + 1);
         for (int i = 0; i <= input.point_count; ++i) result.r[static_cast<std::size_t>(i)] = grid.radius(i);
         result.P.assign(wave.values().begin(), wave.values().end());

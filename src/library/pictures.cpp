@@ -11,8 +11,8 @@
 #include "library/library_input.h"
 #include "output/printing.h"
 #include "output/screen_channel.h"
-#include "platform/null_console.h"
-#include "platform/png_file.h"
+#include "ports/null_console.h"
+#include "services/png_file.h"
 #include "plots/density_plot.h"
 #include "plots/radial_plot.h"
 

@@ -9,9 +9,9 @@
 #include "core/version.h"
 #include "library/library_input.h"
 #include "output/results_channel.h"
-#include "platform/clock.h"
-#include "platform/posix_file_system.h"
-#include "platform/system_clock.h"
+#include "ports/clock.h"
+#include "services/posix_file_system.h"
+#include "services/system_clock.h"
 #include "results/results_file.h"
 #include "text/number_text.h"
 

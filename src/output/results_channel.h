@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "output/output_channel.h"
-#include "platform/file_system.h"
+#include "ports/file_system.h"
 
 namespace numerov {
 

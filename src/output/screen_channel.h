@@ -3,7 +3,7 @@
 // text cursor and out through the console (the stream writes them). Line ends
 // that only the screen's width asks for stay on the screen.
 #include "output/output_channel.h"
-#include "platform/console.h"
+#include "ports/console.h"
 #include "screen/screen_model.h"
 
 namespace numerov {

@@ -7,6 +7,7 @@
 #include "core/fault.h"
 
 #include "plots/tick_marks.h"
+#include "screen/drawing.h"
 #include "screen/screen_model.h"
 
 namespace numerov {
@@ -23,7 +24,7 @@ constexpr Stored tick_bottom = 0;
 
 void draw_density_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFunction& p,
                        const SolutionSummary& summary, Stored max_radius) {
-    Drawing& drawing = screen.drawing();
+    Drawing drawing(screen);
     drawing.set_world_window(0, 0, window_width, window_height);
     const Stored vertical_scale = store(Wide(summary.peak_value) * summary.peak_value);
 
@@ -34,7 +35,7 @@ void draw_density_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFu
     // A normalised solution has a positive peak; without one the density has
     // no scale and only the axes and the marks are drawn.
     if (vertical_scale != 0) {
-        const int last = std::min(grid.point_count, p.point_count());
+        const int last = std::min(grid.point_count(), p.point_count());
         std::vector<WorldPoint> points(static_cast<std::size_t>(std::max(last, 0)));
         int i = 1;
         try {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plots/tick_marks.h"
+#include "screen/drawing.h"
 #include "screen/screen_model.h"
 
 namespace numerov {
@@ -26,17 +27,17 @@ Stored height_of(Wide value, Stored vertical_scale) {
 
 int last_shown_index(const RadialGrid& grid, const WaveFunction& p, Stored max_radius, Stored zoom_factor) {
     const Wide index = wide_floor(
-        grid.index_scale * natural_log(divide(max_radius, Wide(zoom_factor) * grid.grid_scale) + 1));
+        grid.index_scale() * natural_log(divide(max_radius, Wide(zoom_factor) * grid.grid_scale()) + 1));
     // A zoom factor below 1 widens the window beyond Rmax, where the solution
     // has no values: the plot then stops at the last grid point.
-    const int limit = std::min(grid.point_count, p.point_count());
+    const int limit = std::min(grid.point_count(), p.point_count());
     return index >= limit ? limit : static_cast<int>(std::max<Wide>(index, 0));
 }
 
 void draw_radial_plot(ScreenModel& screen, const RadialGrid& grid, const WaveFunction& p,
                       Stored max_radius, Stored zoom_factor) {
     const Stored right = store(divide(255, zoom_factor));
-    Drawing& drawing = screen.drawing();
+    Drawing drawing(screen);
     drawing.set_world_window(0, 0, right, window_height);
     const int shown = last_shown_index(grid, p, max_radius, zoom_factor);
     Stored vertical_scale = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "screen/drawing.h"
 #include "screen/screen_model.h"
 
 namespace numerov {
@@ -14,7 +15,7 @@ Stored tick_x(Wide i, Stored max_radius) { return store(divide(255 * i, max_radi
 void draw_tick_marks(ScreenModel& screen, Stored bound, Stored max_radius, Stored top, Stored bottom) {
     const Wide last = wide_floor(Wide(bound));
     if (last < 1) return;
-    Drawing& drawing = screen.drawing();
+    Drawing drawing(screen);
     const WorldWindow& window = drawing.window();
     const Wide spacing_px = divide(255 * Wide(window.sx), max_radius);
     if (!window.is_set || spacing_px > Wide(0.5f)) {

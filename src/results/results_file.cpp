@@ -67,18 +67,18 @@ void write_results_file(OutputChannel& file, Clock& clock, const CalculationInpu
 
     // N is odd and far below 2^24: exact as a single.
     print_text(file, "Valores de la funci\xA2n de onda radial P(r) en");
-    print_number(file, static_cast<Stored>(grid.point_count));
+    print_number(file, static_cast<Stored>(grid.point_count()));
     print_text(file, " puntos");
     end_line(file);
 
     print_text(file, "Formato: r(i),P(i) con r(i)=");
-    print_number(file, grid.grid_scale);
+    print_number(file, grid.grid_scale());
     print_text(file, "(exp(i/");
-    print_number(file, grid.index_scale);
+    print_number(file, grid.index_scale());
     print_text(file, ")-1)");
     end_line(file);
 
-    for (int i = 1; i <= grid.point_count; ++i) {
+    for (int i = 1; i <= grid.point_count(); ++i) {
         print_template_number(file, grid.radius(i));
         print_template_number(file, p[i]);
         end_line(file);

@@ -2,7 +2,7 @@
 // The saved solution: date, time and version, the calculation's parameters by
 // potential kind, and one line of r(i), P(i) per grid point i = 1 ... N.
 #include "output/output_channel.h"
-#include "platform/clock.h"
+#include "ports/clock.h"
 #include "solver/calculation_input.h"
 #include "solver/radial_grid.h"
 #include "solver/wave_function.h"

@@ -12,7 +12,7 @@ namespace numerov {
 void ScreenModel::open_graphics_screen() {
     m_graphics_active = true;
     m_palette = standard_colours;
-    m_drawing.reset();
+    m_drawing_state.window = WorldWindow{};
     clear_screen();
 }
 
@@ -39,7 +39,8 @@ void ScreenModel::clear_screen() {
     m_pixels.fill(0);
     forget_cells();
     m_cursor = TextCursor{};
-    m_drawing.reset_pen();
+    m_drawing_state.pen = DrawingState::screen_centre;
+    m_drawing_state.pen_world.reset();
     ++m_generation;
 }
 

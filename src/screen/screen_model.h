@@ -1,13 +1,15 @@
 #pragma once
 // The one graphics screen: 640 x 200 pixels of colour numbers shown through a
 // 16-entry palette, with an 80 x 25 grid of 8 x 8 text cells drawn into the
-// same pixels. It lives in memory; the platform shows it.
+// same pixels, and the state of the drawing on it (screen/drawing.h). It
+// lives in memory; the platform shows it.
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "screen/drawing.h"
+#include "screen/drawing_state.h"
 #include "screen/palette.h"
+#include "screen/pixel_span.h"
 
 namespace numerov {
 
@@ -19,8 +21,8 @@ struct TextCursor {
 
 class ScreenModel {
 public:
-    static constexpr int width_px = 640;
-    static constexpr int height_px = 200;
+    static constexpr int width_px = screen_width_px;
+    static constexpr int height_px = screen_height_px;
     static constexpr int cell_px = 8;
     static constexpr int text_columns = 80;
     static constexpr int text_rows = 25;
@@ -31,9 +33,6 @@ public:
     using Pixels = std::array<std::uint8_t, width_px * height_px>;
 
     ScreenModel() = default;
-    // A copy draws on itself.
-    ScreenModel(const ScreenModel& other) : ScreenModel() { *this = other; }
-    ScreenModel& operator=(const ScreenModel&) = default;
 
     // Selects the graphics mode: cleared, standard palette, no window, cursor
     // at row 1 column 1, pen at the centre.
@@ -56,7 +55,16 @@ public:
         m_cells_stale = true;
         ++m_generation;
     }
-    static bool on_screen(int x, int y) { return x >= 0 && x < width_px && y >= 0 && y < height_px; }
+    static bool on_screen(int x, int y) { return numerov::on_screen(x, y); }
+
+    // The pixels for a drawing to write many of at once, and the one count
+    // of a change it makes for each of its operations: a count per pixel, as
+    // set_pixel makes, would cost more than the pixel.
+    PixelSpan pixels_to_draw() { return PixelSpan(m_pixels); }
+    void pixels_drawn() {
+        m_cells_stale = true;
+        ++m_generation;
+    }
 
     // Every pixel to colour 0, cursor home, pen to the centre; the window stays.
     void clear_screen();
@@ -75,9 +83,10 @@ public:
     // or the lower half block in insert mode. Nothing is drawn for a full row.
     void toggle_cursor_mark(bool insert_mode);
 
-    // The world window, the pen and the drawing operations on this screen.
-    Drawing& drawing() { return m_drawing; }
-    const Drawing& drawing() const { return m_drawing; }
+    // The window and the pen of the drawing on this screen, kept here between
+    // its operations; their rules are the drawing's.
+    DrawingState& drawing_state() { return m_drawing_state; }
+    const DrawingState& drawing_state() const { return m_drawing_state; }
 
     // Counts changes of what the screen shows, so that a display can tell
     // whether it has anything new to present.
@@ -89,10 +98,7 @@ public:
     }
 
 private:
-    // The drawing writes its many pixels directly and counts one change per
-    // operation: a count per pixel would cost more than the pixel.
-    friend class Drawing;
-    static int index(int x, int y) { return y * width_px + x; }
+    static int index(int x, int y) { return static_cast<int>(pixel_index(x, y)); }
     void scroll_text_area();
     // The glyph into a cell.
     void draw_cell(int row, int column, std::uint8_t code);
@@ -112,7 +118,7 @@ private:
     std::array<Rgb, 16> m_palette = standard_colours;
     int m_foreground = 1;
     TextCursor m_cursor;
-    Drawing m_drawing{*this};
+    DrawingState m_drawing_state;
     bool m_graphics_active = false;
     std::uint64_t m_generation = 0;
 };

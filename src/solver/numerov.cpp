@@ -71,7 +71,7 @@ Stored next_value(Stored p_plus, Stored p_zero, Stored cm, Stored c0, Stored cp)
 }  // namespace
 
 bool compute_seeds(const CalculationInput& input, const RadialGrid& grid, WaveFunction& p) {
-    const int n = grid.point_count;
+    const int n = grid.point_count();
     assert(n >= 1 && p.point_count() == n);
     p[n] = seed(input, grid.radius(n));
     if (p[n] == 0) return false;
@@ -83,7 +83,7 @@ bool compute_seeds(const CalculationInput& input, const RadialGrid& grid, WaveFu
 void integrate_inward(const CalculationInput& input, const RadialGrid& grid, WaveFunction& p,
                       CalculationReport& report) {
     report.integration_starts();
-    const int n = grid.point_count;
+    const int n = grid.point_count();
     assert(p.point_count() == n);
     if (n - 1 < 2) return;
 
@@ -135,14 +135,14 @@ void integrate_inward(const CalculationInput& input, const RadialGrid& grid, Wav
 SolutionSummary normalise_and_find_peak(const RadialGrid& grid, WaveFunction& p,
                                         CalculationReport& report) {
     report.normalisation_starts();
-    const int n = grid.point_count;
+    const int n = grid.point_count();
     assert(p.point_count() == n);
-    const Wide h = grid.index_scale;
+    const Wide h = grid.index_scale();
     const Stored c = store(exponential(1 / (2 * h)) - exponential(-1 / (2 * h)));
 
     Stored sum = 0;
     for (int i = 1; i <= n; ++i) {
-        const Stored width = store((grid.index_exponential(i) * grid.grid_scale) * c);
+        const Stored width = store((grid.index_exponential(i) * grid.grid_scale()) * c);
         sum = store((Wide(p[i]) * p[i]) * width + sum);
     }
 

@@ -128,7 +128,8 @@ TEST(CommandLine, NoScreenMessages) {
         std::vector<std::string> said, not_said;
     };
     const std::string no_display = "no display (x11: x11 not available)";
-    const std::string missing = "the window module /usr/lib/numerov/numerov-window.so is missing: the package numerov-window brings it";
+    const std::string missing =
+        "the numerov-window program /usr/bin/numerov-window is missing: the package numerov-window brings it";
     const std::string not_both = "standard input and output are not both a terminal";
     const Case cases[] = {
         {"terminal asked, output redirected", {ConsoleChoice::Terminal, "", not_both, true, false},

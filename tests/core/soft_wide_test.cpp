@@ -144,18 +144,6 @@ TEST(SoftWide, ArithmeticMatchesTheHardwareBitForBit) {
     }
 }
 
-TEST(SoftWide, FmodMatchesTheLibraryOnIntegersAndFractions) {
-    std::vector<long double> v = edge_values();
-    for (int i = -40; i <= 40; ++i) v.push_back(i * 0.75L);
-    const std::vector<long double> r = random_values(300, 2);
-    v.insert(v.end(), r.begin(), r.end());
-    for (long double a : v) {
-        for (long double b : v) {
-            ASSERT_TRUE(same(fmod(soft(a), soft(b)), fmodl(a, b))) << describe(a) << " fmod " << describe(b);
-        }
-    }
-}
-
 TEST(SoftWide, OneOperandFunctionsMatchTheHardware) {
     std::vector<long double> v = operands();
     for (int i = -600; i <= 600; ++i) v.push_back(i * 0.25L);

@@ -20,26 +20,44 @@ namespace fs = std::filesystem;
 // code map; change both together.
 const std::map<std::string, std::set<std::string>>& allowed_uses() {
     static const std::map<std::string, std::set<std::string>> table = {
+        // The computing layers.
         {"core", {}},
         {"text", {"core"}},
         {"solver", {"core"}},
         {"screen", {"core"}},
-        {"platform", {"core", "text", "screen"}},
-        {"platform/window", {"core", "text", "screen", "platform"}},
-        {"platform/terminal", {"core", "text", "screen", "platform"}},
-        // The web page's console and the programs that start it: the whole run.
-        {"platform/web", {"core", "text", "solver", "screen", "platform", "plots", "output", "results", "dialogue"}},
         {"plots", {"core", "text", "solver", "screen"}},
-        {"output", {"core", "text", "solver", "screen", "platform"}},
-        {"results", {"core", "text", "solver", "output", "platform"}},
-        {"dialogue", {"core", "text", "solver", "screen", "platform", "plots", "output", "results"}},
+        // What the dialogue may call: the console, the clock, the files.
+        {"ports", {"core"}},
+        {"output", {"core", "text", "solver", "screen", "ports"}},
+        {"results", {"core", "text", "solver", "output", "ports"}},
+        {"dialogue", {"core", "text", "solver", "screen", "ports", "plots", "output", "results"}},
+        // Pure picture code beside the screen; the operating system's services.
+        {"pictures", {"core", "text", "screen"}},
+        {"services", {"core", "text", "screen", "ports", "pictures"}},
+        // The consoles: adapters of the console port, above the dialogue.
+        {"consoles", {"core", "text", "screen", "ports", "pictures", "services"}},
+        {"consoles/stream", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
+        {"consoles/window", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
+        {"consoles/terminal", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
+        {"consoles/web", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"cli", {"core", "text", "solver", "levels"}},
         {"levels", {"core", "text", "solver"}},
         // The library behind include/numerov/: the computing layers, no console.
-        {"library", {"core", "text", "solver", "screen", "platform", "plots", "output", "results", "dialogue",
-                     "levels"}},
-        {"", {"core", "text", "solver", "screen", "platform", "platform/window", "platform/terminal", "plots", "output",
-              "results", "dialogue", "cli", "levels"}},
+        {"library", {"core", "text", "solver", "screen", "ports", "plots", "output", "results", "dialogue",
+                     "pictures", "services", "levels"}},
+        // The programs, one folder each, and what the dialogue's three share.
+        {"programs/start", {"core", "text", "solver", "screen", "ports", "plots", "output", "results", "dialogue",
+                            "pictures", "services", "consoles", "cli"}},
+        {"programs/numerov", {"core", "screen", "ports", "dialogue", "services", "consoles/stream", "cli",
+                              "programs/start"}},
+        {"programs/numerov-window", {"core", "screen", "ports", "consoles/window", "cli", "programs/start"}},
+        {"programs/numerov-terminal", {"core", "screen", "ports", "consoles/terminal", "cli", "programs/start"}},
+        {"programs/numerov-levels", {"core", "text", "solver", "screen", "ports", "output", "results", "services",
+                                     "cli", "levels"}},
+        {"programs/numerov-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",
+                                  "dialogue", "services", "consoles", "consoles/web"}},
+        {"programs/numerov-stream-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",
+                                         "dialogue", "services", "consoles", "consoles/stream"}},
     };
     return table;
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/null_console.h"
+#include "ports/null_console.h"
 #include "text/number_text.h"
 
 #include "solver/numerov.h"

@@ -2,10 +2,10 @@
 # Builds the two Debian packages from a build tree, has lintian check them,
 # and checks what a user of the installed files meets. numerov alone, unpacked into a scratch root:
 # its Depends name no window library, the typical stream session and
-# numerov-levels run from it without mapping one, the terminal console
-# loads, the window is refused in one line naming the missing module, and
-# both manual pages read cleanly. numerov-window unpacked over it: the
-# program finds the module and gets as far as asking for a display.
+# numerov-levels run from it without mapping one, the terminal's program
+# starts, the window is refused in one line naming the missing program and
+# its package, and both manual pages read cleanly. numerov-window unpacked
+# over it: numerov hands over to it, which gets as far as asking for a display.
 # usage: tests/package/check_deb.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -43,7 +43,8 @@ lintian --fail-on error,warning "$base" "$window" >"$scratch/lintian.txt" 2>&1 |
 
 # Where the files are.
 contents() { dpkg-deb -c "$1" | awk '{print $6}'; }
-for path in ./usr/bin/numerov ./usr/bin/numerov-levels ./usr/lib/numerov/numerov-terminal.so \
+for path in ./usr/bin/numerov ./usr/bin/numerov-levels ./usr/bin/numerov-terminal \
+            ./usr/share/man/man1/numerov-terminal.1.gz \
             ./usr/share/man/man1/numerov.1.gz ./usr/share/man/man1/numerov-levels.1.gz \
             ./usr/share/doc/numerov/README.md ./usr/share/doc/numerov/reading-results.md \
             ./usr/share/doc/numerov/copyright ./usr/share/doc/numerov/changelog.gz \
@@ -52,11 +53,13 @@ for path in ./usr/bin/numerov ./usr/bin/numerov-levels ./usr/lib/numerov/numerov
             ./usr/share/bash-completion/completions/numerov ./usr/share/bash-completion/completions/numerov-levels; do
   grep -qx "$path" <<<"$(contents "$base")" || fail "numerov lacks $path"
 done
-for path in ./usr/lib/numerov/numerov-window.so ./usr/share/doc/numerov-window/copyright \
+for path in ./usr/bin/numerov-window ./usr/share/man/man1/numerov-window.1.gz \
+            ./usr/share/applications/numerov.desktop ./usr/share/icons/hicolor/48x48/apps/numerov.png \
+            ./usr/share/doc/numerov-window/copyright \
             ./usr/share/doc/numerov-window/changelog.gz; do
   grep -qx "$path" <<<"$(contents "$window")" || fail "numerov-window lacks $path"
 done
-! grep -q 'numerov-window.so' <<<"$(contents "$base")" || fail "numerov holds the window module"
+! grep -Eq 'numerov-window$|\.desktop$|/icons/' <<<"$(contents "$base")" || fail "numerov holds the window's files"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$source_dir/package/copyright" || fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat$' "$source_dir/package/copyright" || fail "the copyright file grants no licence"
@@ -100,13 +103,14 @@ answers "$tsv_energy" | timeout 60 "$bin/numerov" >at-level.txt 2>&1 || fail "th
 grep -q "maximo valor de la funcion  $peak  en r= $at" at-level.txt ||
   fail "the dialogue at $tsv_energy does not show $peak at $at: $(grep maximo at-level.txt)"
 
-# The terminal console comes from the installed module: it takes the
+# The terminal's program is installed beside numerov: it takes the
 # terminal's alternate screen instead of reporting no display.
 timeout 5 script -qec "$bin/numerov --terminal" /dev/null </dev/null >terminal.txt 2>&1 || true
 grep -q $'\e\\[?1049h' terminal.txt || fail "the installed terminal console: $(head -c 300 terminal.txt | cat -v)"
-# The window without its package: one line naming the missing module.
+# The window without its package: one line naming the missing program and
+# the package that brings it.
 said=$(DISPLAY=:96 timeout 10 script -qec "$bin/numerov --window" /dev/null 2>&1 </dev/null || true)
-[[ $said == *"no window"*"window module $root/usr/lib/numerov/numerov-window.so is missing"* ]] ||
+[[ $said == *"no window (the numerov-window program $bin/numerov-window is missing: the package numerov-window brings it)"* ]] ||
   fail "the window without numerov-window: $said"
 
 for page in numerov numerov-levels; do
@@ -120,10 +124,10 @@ MANWIDTH=80 man -l "$root/usr/share/man/man1/numerov.1.gz" 2>/dev/null | grep -q
 MANWIDTH=80 man -l "$root/usr/share/man/man1/numerov-levels.1.gz" 2>/dev/null | grep -q -- '--rmax' ||
   fail "numerov-levels.1 does not render"
 
-# numerov-window over it: the installed program finds the installed module;
+# numerov-window over it: numerov hands over to the installed window's program,
 # without a display it gets as far as asking SDL for one.
 dpkg -x "$window" "$root"
 said=$(DISPLAY=:96 timeout 10 script -qec "$bin/numerov --window" /dev/null 2>&1 </dev/null || true)
-[[ $said == *"no graphics display"* && $said != *module* ]] || fail "the installed window: $said"
+[[ $said == *"no graphics display"* && $said != *missing* ]] || fail "the installed window: $said"
 echo "check_deb: $(basename "$base") ok (Depends: $depends)"
 echo "check_deb: $(basename "$window") ok (Depends: $window_depends)"

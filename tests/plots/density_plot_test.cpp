@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "plots/plot_picture.h"
+#include "screen/drawing.h"
 #include "support/density_page.h"
 #include "support/scripted_console.h"
 
@@ -81,7 +82,7 @@ TEST_F(DensityPlotTest, DrawsOnePointPerGridPointOverTheAxesAndTicks) {
         EXPECT_EQ(top.y, 0);
         EXPECT_EQ(screen.pixel(top.x, 0), 1);
         // The last point, r(N) = Rmax, on the right edge.
-        EXPECT_EQ(screen.drawing().pen().x, 639);
+        EXPECT_EQ(Drawing(screen).pen().x, 639);
     }
 }
 
@@ -89,18 +90,18 @@ TEST_F(DensityPlotTest, ZeroValuesLieOnTheAxis) {
     const RadialGrid grid = testing::fixture_grid(30);
     const WaveFunction p = testing::fixture_function(grid, 350);  // P(350 ... 401) = 0
     testing::draw_density_page(channel, grid, p, summary_of(p), 30);
-    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{639, 197})) << "the last point: P = 0 at r = Rmax";
+    EXPECT_EQ(Drawing(screen).pen(), (PixelPoint{639, 197})) << "the last point: P = 0 at r = Rmax";
     EXPECT_TRUE(testing::screen_matches(screen, testing::density_picture(grid, p, summary_of(p).peak_value, 30),
                                         heading_width_px, heading_height_px));
 }
 
 TEST_F(DensityPlotTest, WithoutAPeakOnlyTheAxesAndTicksAreDrawn) {
     const RadialGrid grid = testing::fixture_grid(12.5f);
-    const WaveFunction zeros(grid.point_count);
+    const WaveFunction zeros(grid.point_count());
     testing::draw_density_page(channel, grid, zeros, SolutionSummary{}, 12.5f);
     EXPECT_TRUE(testing::screen_matches(screen, testing::density_picture(grid, zeros, 0, 12.5f),
                                         heading_width_px, heading_height_px));
-    EXPECT_EQ(screen.drawing().pen(), Window{255}.map(testing::single(255.0L * 12 / 12.5f), 0))
+    EXPECT_EQ(Drawing(screen).pen(), Window{255}.map(testing::single(255.0L * 12 / 12.5f), 0))
         << "the pen ends at the foot of the last tick";
 }
 

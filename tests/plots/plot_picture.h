@@ -81,18 +81,14 @@ inline float single(long double value) { return static_cast<float>(value); }
 // A hand-built grid: N = 401, h = 100 and a = Rmax/(exp(4.01) - 1) rounded
 // to single.
 inline RadialGrid fixture_grid(float max_radius) {
-    RadialGrid grid;
-    grid.point_count = 401;
-    grid.index_scale = 100;
-    grid.grid_scale = single(max_radius / (std::exp(4.01L) - 1));
-    return grid;
+    return RadialGrid(401, 100, single(max_radius / (std::exp(4.01L) - 1)));
 }
 
 // P(i) = 2 r e^-r at the grid radii (the hydrogen 1s shape), zero from
 // `zero_from` on.
 inline WaveFunction fixture_function(const RadialGrid& grid, int zero_from = 100000) {
-    WaveFunction p(grid.point_count);
-    for (int i = 1; i <= grid.point_count && i < zero_from; ++i) {
+    WaveFunction p(grid.point_count());
+    for (int i = 1; i <= grid.point_count() && i < zero_from; ++i) {
         const long double r = grid.radius(i);
         p[i] = single(2 * r * std::exp(-r));
     }
@@ -138,7 +134,7 @@ inline Picture density_picture(const RadialGrid& grid, const WaveFunction& p, fl
     draw_ticks(picture, window, max_radius, max_radius, 4, 0);
     const float scale = single(static_cast<long double>(peak) * peak);
     if (scale == 0) return picture;
-    for (int i = 1; i <= grid.point_count; ++i) {
+    for (int i = 1; i <= grid.point_count(); ++i) {
         const Pixel point = window.map(single(255.0L * grid.radius(i) / max_radius),
                                        single(2 + 173.0L * p[i] * p[i] / scale));
         picture.set(point.x, point.y, 1);

@@ -33,7 +33,7 @@ TEST_F(RadialPlotTest, LastShownIndexIsTheGridPointAtRmaxOverF) {
     // worked with mpmath at 200 bits: F = 1 gives 400.9999969 (so N - 1),
     // F = 10 185.86, F = 5000 1.077, F = 5388 0.99994, F = 0.5 469.4.
     const RadialGrid grid = testing::fixture_grid(30);
-    ASSERT_EQ(grid.grid_scale, 0x1.1bac44p-1f);
+    ASSERT_EQ(grid.grid_scale(), 0x1.1bac44p-1f);
     const WaveFunction p = testing::fixture_function(grid);
     const IndexCase cases[] = {{1, 400}, {10, 185}, {5000, 1}, {5388, 0}, {1e6f, 0}, {0.5f, 401}, {1e-20f, 401}};
     for (const auto& c : cases) {
@@ -59,7 +59,7 @@ TEST_F(RadialPlotTest, ZeroFunctionDrawsTheAxesAndTheTicksOnly) {
     for (const auto& c : cases) {
         screen.clear_screen();
         const RadialGrid grid = testing::fixture_grid(c.max_radius);
-        const WaveFunction zeros(grid.point_count);
+        const WaveFunction zeros(grid.point_count());
         draw_radial_plot(screen, grid, zeros, c.max_radius, c.zoom);
         const Picture expected = testing::radial_picture(grid, zeros, c.max_radius, c.zoom, 0);
         EXPECT_TRUE(testing::screen_matches(screen, expected)) << "Rmax " << c.max_radius << " F " << c.zoom;
@@ -73,7 +73,7 @@ TEST_F(RadialPlotTest, ZeroFunctionDrawsTheAxesAndTheTicksOnly) {
 
 TEST_F(RadialPlotTest, ThirtyTicksAtFOne) {
     const RadialGrid grid = testing::fixture_grid(30);
-    draw_radial_plot(screen, grid, WaveFunction(grid.point_count), 30, 1);
+    draw_radial_plot(screen, grid, WaveFunction(grid.point_count()), 30, 1);
     // x = 8.5 i, 21.3 i pixels: a tick every 21 or 22 columns, the last at 639.
     const std::vector<int> columns = testing::tick_columns(screen, 99, 103);
     ASSERT_EQ(columns.size(), 30u);
@@ -87,7 +87,7 @@ TEST_F(RadialPlotTest, ThirtyTicksAtFOne) {
 TEST_F(RadialPlotTest, TinyZoomFactorFillsTheAxisWithTicks) {
     // F = 1e-4: 300000 marks, 1/470 pixel apart, cover columns 0 ... 639.
     const RadialGrid grid = testing::fixture_grid(30);
-    const WaveFunction zeros(grid.point_count);
+    const WaveFunction zeros(grid.point_count());
     draw_radial_plot(screen, grid, zeros, 30, 1e-4f);
     EXPECT_TRUE(testing::screen_matches(screen, testing::radial_picture(grid, zeros, 30, 1e-4f, 0)));
     for (int x = 0; x < 640; ++x) {
@@ -175,7 +175,7 @@ TEST_F(RadialPlotTest, PeakReachesHeight172AndTheMarksAreGreen) {
 
 TEST_F(RadialPlotTest, LastGridPointIsLeftOutWhenMIsNMinusOne) {
     const RadialGrid grid = testing::fixture_grid(30);
-    WaveFunction p(grid.point_count);
+    WaveFunction p(grid.point_count());
     p[1] = 1;
     p[2] = 1;
     p[401] = 0.5f;  // y = 129: its mark would be centred on (639, 52)
@@ -187,7 +187,7 @@ TEST_F(RadialPlotTest, LastGridPointIsLeftOutWhenMIsNMinusOne) {
 TEST_F(RadialPlotTest, NegativeValuesGoBelowTheAxis) {
     const RadialGrid grid = testing::fixture_grid(30);
     WaveFunction p = testing::fixture_function(grid);
-    for (int i = 1; i <= grid.point_count; ++i) p[i] = -p[i];
+    for (int i = 1; i <= grid.point_count(); ++i) p[i] = -p[i];
     draw_radial_plot(screen, grid, p, 30, 1);
     EXPECT_TRUE(testing::screen_matches(screen, testing::radial_picture(grid, p, 30, 1, 400)));
     // y = 86 - 86 = 0 is row 199: the peak's mark stands on the bottom row.

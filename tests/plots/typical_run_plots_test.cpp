@@ -9,7 +9,7 @@
 #include "plots/density_plot.h"
 #include "plots/plot_picture.h"
 #include "plots/radial_plot.h"
-#include "platform/png_file.h"
+#include "services/png_file.h"
 #include "solver/numerov.h"
 #include "support/calculation_inputs.h"
 #include "support/density_page.h"

@@ -15,6 +15,8 @@
 
 #include "support/program_process.h"
 #include "support/terminal_program.h"
+#include "support/scratch_folder.h"
+#include "support/typical_session.h"
 
 namespace numerov {
 namespace {
@@ -24,7 +26,7 @@ using testing::run_numerov;
 
 const std::string usage = "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]\n";
 const std::string try_help = "Try 'numerov --help' for more information.\n";
-const std::string typical_answers = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n\n";
+const std::string typical_answers = testing::typical_answers("");
 
 TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
     for (const std::string option : {"--help", "-h", "--stream --help"}) {
@@ -82,9 +84,9 @@ TEST(CommandLineProgram, HelpOrVersionThatCannotBeWrittenIsSaid) {
 }
 
 TEST(CommandLineProgram, AWrongCommandLineIsRefusedBeforeAnythingElse) {
-    char pattern[] = "/tmp/numerov-command-line-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const testing::ScratchFolder scratch("command-line");
+    ASSERT_TRUE(scratch.made());
+    const fs::path& folder = scratch.path();
     const fs::path plain_file = folder / "plain";
     { std::FILE* file = std::fopen(plain_file.c_str(), "w"); ASSERT_NE(file, nullptr); std::fclose(file); }
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -108,7 +110,6 @@ TEST(CommandLineProgram, AWrongCommandLineIsRefusedBeforeAnythingElse) {
     }
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
-    fs::remove_all(folder);
     EXPECT_EQ(left, std::vector<std::string>{"plain"});
 }
 
@@ -144,11 +145,11 @@ TEST(CommandLineProgram, TerminalWithTheOutputRedirectedSaysItIsTheOutput) {
 // On a terminal the program would open its window; --stream keeps it on
 // the terminal, with the same dialogue the pipes get.
 TEST(CommandLineProgram, StreamOnATerminal) {
-    char pattern[] = "/tmp/numerov-stream-terminal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const testing::ScratchFolder scratch("stream-terminal");
+    ASSERT_TRUE(scratch.made());
     testing::TerminalLaunch launch;
     launch.arguments = {"--stream"};
-    testing::TerminalProgram program(pattern, true, launch);
+    testing::TerminalProgram program(scratch.path(), true, launch);
     ASSERT_TRUE(program.started());
     const std::string question = "numero de puntos para el calculo [400] ? ";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -160,7 +161,6 @@ TEST(CommandLineProgram, StreamOnATerminal) {
     const std::optional<int> status = program.wait_exit(std::chrono::seconds(20));
     const std::string shown = program.terminal_output();
     const std::string said = program.error_output();
-    fs::remove_all(pattern);
 
     EXPECT_NE(shown.find("Solucion ecuaci\xC3\xB3n Schrodinger por m\xC3\xA9todo de Numerov -paso variable"),
               std::string::npos) << shown;

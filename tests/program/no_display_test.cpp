@@ -12,21 +12,21 @@
 #include <string>
 
 #include "support/terminal_program.h"
+#include "support/scratch_folder.h"
 
 namespace numerov {
 namespace {
 
 TEST(NoDisplay, TheReportGoesToTheTerminal) {
-    char pattern[] = "/tmp/numerov-no-display-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const testing::ScratchFolder scratch("no-display");
+    ASSERT_TRUE(scratch.made());
     testing::TerminalLaunch launch;
     launch.arguments = {"--window"};
-    testing::TerminalProgram program(pattern, false, launch);
+    testing::TerminalProgram program(scratch.path(), false, launch);
     ASSERT_TRUE(program.started());
     const std::optional<int> status = program.wait_exit(std::chrono::seconds(30));
     const std::string shown = program.terminal_output();
     const std::string said = program.error_output();
-    std::filesystem::remove_all(pattern);
 
     EXPECT_EQ(status, 1);
     EXPECT_EQ(shown, "\r\nIllegal function call\r\n");  // the terminal turns line feeds into CR LF

@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "dialogue/program.h"
-#include "platform/forwarding_console.h"
-#include "platform/window/screen_png.h"
+#include "consoles/forwarding_console.h"
+#include "consoles/window/screen_png.h"
 #include "screen/screen_model.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/program_process.h"
 #include "support/scripted_console.h"
 #include "support/small_file_system.h"
+#include "support/scratch_folder.h"
 
 namespace numerov {
 namespace {
@@ -70,12 +71,11 @@ std::vector<std::string> names_in(const fs::path& folder) {
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/numerov-screens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        ASSERT_TRUE(m_scratch.made());
+        m_folder = m_scratch.path();
         fs::create_directory(m_folder / "shots");
     }
-    void TearDown() override { fs::remove_all(m_folder); }
+    testing::ScratchFolder m_scratch{"screens"};
     fs::path m_folder;
 };
 

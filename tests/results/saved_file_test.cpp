@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/program_process.h"
+#include "support/scratch_folder.h"
 
 namespace numerov {
 namespace {
@@ -31,14 +32,14 @@ std::string contents(const fs::path& path) {
 class SavedFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/numerov-saved-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(scratch.made());
+        folder = scratch.path();
     }
+    // The scratch folder goes after this, once its file can be removed.
     void TearDown() override {
         std::system(("chattr -i " + (folder / "locked.txt").string() + " 2>/dev/null").c_str());
-        fs::remove_all(folder);
     }
+    testing::ScratchFolder scratch{"saved"};
     fs::path folder;
 };
 

@@ -4,6 +4,7 @@
 // characters drawn again over cells that something else has touched.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -14,9 +15,11 @@
 #include <vector>
 #include <random>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "core/fault.h"
+#include "screen/device_mapping.h"
 #include "screen/drawing.h"
 #include "screen/screen_model.h"
 
@@ -112,14 +115,14 @@ TEST(DrawingFastPaths, WindowMappingIsThePlainRuleForBothAxes) {
     screen.open_graphics_screen();
     for (int k = 0; k < 2000; ++k) {
         const float x1 = corner(random), x2 = x1 + width(random), y1 = corner(random), y2 = y1 + width(random);
-        screen.drawing().set_world_window(x1, y1, x2, y2);
-        const WorldWindow& w = screen.drawing().window();
+        Drawing(screen).set_world_window(x1, y1, x2, y2);
+        const WorldWindow& w = Drawing(screen).window();
         for (int j = 0; j < 20; ++j) {
             const WorldPoint p{point(random), j % 5 == 0 ? std::ldexp(point(random), -60) : point(random)};
             const auto px = plain_device_coordinate(p.x, w.x1, w.sx);
             const auto py = plain_device_coordinate(w.y2, p.y, w.sy);
             ASSERT_TRUE(px && py);
-            EXPECT_EQ(screen.drawing().to_pixels(p), (PixelPoint{*px, *py}));
+            EXPECT_EQ(Drawing(screen).to_pixels(p), (PixelPoint{*px, *py}));
         }
     }
 }
@@ -154,7 +157,7 @@ TEST(DrawingFastPaths, LinesAreTheClosedFormRuleWhereverTheyLie) {
         const PixelPoint to = k % 2 ? PixelPoint{x(random), y(random)}
                                     : PixelPoint{from.x + small(random), from.y + small(random)};
         screen.clear_screen();
-        screen.drawing().trace_line(from, to, 4);
+        Drawing(screen).trace_line(from, to, 4);
         ASSERT_EQ(lit_pixels(screen), plain_line(from, to))
             << from.x << "," << from.y << " to " << to.x << "," << to.y;
     }
@@ -195,7 +198,7 @@ TEST(DrawingFastPaths, CirclesAreTheMidpointRuleOnAndOffTheScreen) {
         const int radius = k % 3 ? 3 : r(random);
         screen.clear_screen();
         // Without a window world coordinates are pixels.
-        screen.drawing().draw_circle({float(centre.x), float(centre.y)}, float(radius), 2);
+        Drawing(screen).draw_circles(std::array{WorldPoint{float(centre.x), float(centre.y)}}, float(radius), 2);
         ASSERT_EQ(lit_pixels(screen), plain_circle(centre, radius)) << centre.x << "," << centre.y << " R " << radius;
     }
 }
@@ -216,21 +219,25 @@ TEST(DrawingFastPaths, CharacterDrawnAgainRepaintsATouchedCell) {
     };
     const Touch touches[] = {
         {"a pixel", [](ScreenModel& s) { s.set_pixel(33, 17, 9); }},
-        {"a line", [](ScreenModel& s) { s.drawing().trace_line({32, 16}, {39, 23}, 12); }},
-        {"a circle", [](ScreenModel& s) { s.drawing().draw_circle({36, 19}, 3, 5); }},
-        {"a point", [](ScreenModel& s) { s.drawing().plot_point({35, 18}, 14); }},
+        {"a line", [](ScreenModel& s) { Drawing(s).trace_line({32, 16}, {39, 23}, 12); }},
+        {"a circle", [](ScreenModel& s) { Drawing(s).draw_circles(std::array{WorldPoint{36, 19}}, 3, 5); }},
+        {"a point", [](ScreenModel& s) {
+             s.set_colours(14, 0);
+             Drawing(s).plot_points(std::array{WorldPoint{35, 18}});
+             s.set_colours(1, 0);
+         }},
         {"a polyline", [](ScreenModel& s) {
              const WorldPoint points[] = {{33, 20}, {38, 17}};
-             s.drawing().move_pen({32, 16});
-             s.drawing().draw_polyline(points, 12);
+             Drawing(s).move_pen({32, 16});
+             Drawing(s).draw_polyline(points, 12);
          }},
         {"circles", [](ScreenModel& s) {
              const WorldPoint centres[] = {{35, 19}, {36, 19}};
-             s.drawing().draw_circles(centres, 2, 5);
+             Drawing(s).draw_circles(centres, 2, 5);
          }},
         {"points", [](ScreenModel& s) {
              const WorldPoint points[] = {{33, 17}, {35, 18}};
-             s.drawing().plot_points(points);
+             Drawing(s).plot_points(points);
          }},
         {"the cursor mark", [](ScreenModel& s) { s.move_text_cursor(3, 5); s.toggle_cursor_mark(false); }},
         {"a clear", [](ScreenModel& s) { s.clear_screen(); }},
@@ -276,7 +283,7 @@ TEST(DrawingFastPaths, ScrolledCellsAreDrawnAgain) {
     EXPECT_EQ(screen.pixels(), expected.pixels());
 }
 
-// The batches against the single operations point by point: the same
+// A batch against the same batch for each of its points in turn: the same
 // pixels, the same pen (pixel and world point) and the same fault at the same
 // point, with points on and off the screen, repeated pixels and, now and then,
 // one that maps beyond 16 bits.
@@ -295,8 +302,8 @@ Outcome outcome_of(ScreenModel& screen, const std::function<void()>& draw) {
         outcome.fault = fault.report_message();
     }
     outcome.pixels = screen.pixels();
-    outcome.pen = screen.drawing().pen();
-    outcome.pen_world = screen.drawing().pen_world_position();
+    outcome.pen = Drawing(screen).pen();
+    outcome.pen_world = Drawing(screen).pen_world_position();
     return outcome;
 }
 
@@ -320,7 +327,7 @@ std::vector<WorldPoint> random_points(std::mt19937& random, int k) {
     return points;
 }
 
-TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
+TEST(DrawingFastPaths, BatchesDrawAsTheirPointsOneByOne) {
     std::mt19937 random(401);
     for (int k = 0; k < 3000; ++k) {
         const std::vector<WorldPoint> points = random_points(random, k);
@@ -329,11 +336,13 @@ TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
         auto fresh = [&](ScreenModel& screen) {
             screen.open_graphics_screen();
             // The plots' window, one whose top is zero, one off the origin.
-            if (window && k % 3 == 0) screen.drawing().set_world_window(0, 0, 255, 175);
-            if (window && k % 3 == 1) screen.drawing().set_world_window(-20, -210, 300, 0);
-            if (window && k % 3 == 2) screen.drawing().set_world_window(5.5f, 3, 260, 180.25f);
-            screen.drawing().move_pen({10, 10});
-            screen.drawing().plot_point({50, 50}, 9);  // something under the drawing
+            if (window && k % 3 == 0) Drawing(screen).set_world_window(0, 0, 255, 175);
+            if (window && k % 3 == 1) Drawing(screen).set_world_window(-20, -210, 300, 0);
+            if (window && k % 3 == 2) Drawing(screen).set_world_window(5.5f, 3, 260, 180.25f);
+            Drawing(screen).move_pen({10, 10});
+            screen.set_colours(9, 0);  // something under the drawing
+            Drawing(screen).plot_points(std::array{WorldPoint{50, 50}});
+            screen.set_colours(1, 0);
         };
         for (int operation = 0; operation < 4; ++operation) {
             ScreenModel single, batch;
@@ -341,24 +350,24 @@ TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
             fresh(batch);
             const Outcome expected = outcome_of(single, [&] {
                 for (const WorldPoint& point : points) {
-                    if (operation == 0) single.drawing().draw_line(std::nullopt, point, 4);
-                    if (operation == 1) single.drawing().draw_circle(point, radius, 2);
-                    if (operation == 2) single.drawing().plot_point(point);
-                    if (operation == 3) single.drawing().draw_line(std::nullopt, point, 4);
+                    const std::span<const WorldPoint> one(&point, 1);
+                    if (operation == 0 || operation == 3) Drawing(single).draw_polyline(one, 4);
+                    if (operation == 1) Drawing(single).draw_circles(one, radius, 2);
+                    if (operation == 2) Drawing(single).plot_points(one);
                 }
                 // The curve with its marks, as the plot draws them.
                 if (operation == 3) {
-                    for (const WorldPoint& point : points) single.drawing().draw_circle(point, radius, 2);
+                    for (const WorldPoint& point : points) Drawing(single).draw_circles(std::span(&point, 1), radius, 2);
                 }
             });
             const Outcome got = outcome_of(batch, [&] {
-                if (operation == 0) batch.drawing().draw_polyline(points, 4);
-                if (operation == 1) batch.drawing().draw_circles(points, radius, 2);
-                if (operation == 2) batch.drawing().plot_points(points);
+                if (operation == 0) Drawing(batch).draw_polyline(points, 4);
+                if (operation == 1) Drawing(batch).draw_circles(points, radius, 2);
+                if (operation == 2) Drawing(batch).plot_points(points);
                 if (operation == 3) {
                     std::vector<PixelPoint> pixels;
-                    batch.drawing().draw_polyline(points, 4, &pixels);
-                    batch.drawing().draw_circles(points, radius, 2, pixels);
+                    Drawing(batch).draw_polyline(points, 4, &pixels);
+                    Drawing(batch).draw_circles(points, radius, 2, pixels);
                 }
             });
             ASSERT_EQ(got.fault, expected.fault) << "case " << k << " operation " << operation;
@@ -372,12 +381,12 @@ TEST(DrawingFastPaths, BatchesAreTheSingleOperationsPointByPoint) {
 TEST(DrawingFastPaths, BatchesNeedTheGraphicsModeOnlyForAPoint) {
     ScreenModel screen;
     const WorldPoint one[] = {{1, 1}};
-    EXPECT_NO_THROW(screen.drawing().draw_polyline({}, 4));
-    EXPECT_NO_THROW(screen.drawing().draw_circles({}, 1, 2));
-    EXPECT_NO_THROW(screen.drawing().plot_points({}));
-    EXPECT_THROW(screen.drawing().draw_polyline(one, 4), Fault);
-    EXPECT_THROW(screen.drawing().draw_circles(one, 1, 2), Fault);
-    EXPECT_THROW(screen.drawing().plot_points(one), Fault);
+    EXPECT_NO_THROW(Drawing(screen).draw_polyline({}, 4));
+    EXPECT_NO_THROW(Drawing(screen).draw_circles({}, 1, 2));
+    EXPECT_NO_THROW(Drawing(screen).plot_points({}));
+    EXPECT_THROW(Drawing(screen).draw_polyline(one, 4), Fault);
+    EXPECT_THROW(Drawing(screen).draw_circles(one, 1, 2), Fault);
+    EXPECT_THROW(Drawing(screen).plot_points(one), Fault);
 }
 
 }  // namespace

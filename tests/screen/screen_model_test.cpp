@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/fault.h"
+#include "screen/drawing.h"
 #include "screen/font.h"
 
 namespace numerov {
@@ -103,15 +106,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineEndTest,
                                            LineEndCase{24, 24, true}, LineEndCase{25, 24, true}));
 
 TEST_F(ScreenModelTest, ClearHomesTheCursorAndCentresThePenButKeepsTheWindow) {
-    screen.drawing().set_world_window(0, 0, 639, 199);  // world points are pixels, y upside down
-    screen.drawing().move_pen({5, 193});
-    ASSERT_EQ(screen.drawing().pen(), (PixelPoint{5, 6}));
+    Drawing(screen).set_world_window(0, 0, 639, 199);  // world points are pixels, y upside down
+    Drawing(screen).move_pen({5, 193});
+    ASSERT_EQ(Drawing(screen).pen(), (PixelPoint{5, 6}));
     screen.move_text_cursor(20, 1);
     screen.put_char('Z');
     screen.clear_screen();
     EXPECT_EQ(screen.text_cursor(), (TextCursor{1, 1}));
-    EXPECT_EQ(screen.drawing().pen(), (PixelPoint{320, 100}));
-    EXPECT_TRUE(screen.drawing().window().is_set);
+    EXPECT_EQ(Drawing(screen).pen(), (PixelPoint{320, 100}));
+    EXPECT_TRUE(Drawing(screen).window().is_set);
     for (std::uint8_t p : screen.pixels()) ASSERT_EQ(p, 0);
 }
 
@@ -170,19 +173,20 @@ TEST_F(ScreenModelTest, RestoreDisplayLeavesNothingOfThePlots) {
 TEST(ScreenModelCopy, DrawsOnItselfWithTheWindowAndPenItWasGiven) {
     ScreenModel original;
     original.open_graphics_screen();
-    original.drawing().set_world_window(0, 0, 639, 199);
-    original.drawing().move_pen({10, 189});
+    Drawing(original).set_world_window(0, 0, 639, 199);
+    Drawing(original).move_pen({10, 189});
     ScreenModel copy = original;
-    EXPECT_EQ(copy.drawing().pen(), (PixelPoint{10, 10}));
-    EXPECT_EQ(copy.drawing().pen_world_position(), (WorldPoint{10, 189}));
-    copy.drawing().draw_line(std::nullopt, {12, 189}, 4);
+    EXPECT_EQ(Drawing(copy).pen(), (PixelPoint{10, 10}));
+    EXPECT_EQ(Drawing(copy).pen_world_position(), (WorldPoint{10, 189}));
+    Drawing(copy).draw_polyline(std::array{WorldPoint{12, 189}}, 4);
     EXPECT_EQ(copy.pixel(11, 10), 4);
     EXPECT_EQ(original.pixel(11, 10), 0);
-    EXPECT_EQ(original.drawing().pen(), (PixelPoint{10, 10}));
+    EXPECT_EQ(Drawing(original).pen(), (PixelPoint{10, 10}));
 
     ScreenModel assigned;
     assigned = copy;
-    assigned.drawing().plot_point({20, 189}, 2);
+    assigned.set_colours(2, 7);
+    Drawing(assigned).plot_points(std::array{WorldPoint{20, 189}});
     EXPECT_EQ(assigned.pixel(20, 10), 2);
     EXPECT_EQ(assigned.pixel(11, 10), 4);
     EXPECT_EQ(copy.pixel(20, 10), 0);

@@ -45,16 +45,16 @@ TEST_P(HydrogenLike, FollowsTheClosedForm) {
     const RadialGrid& grid = c.grid;
     const WaveFunction& p = c.p;
 
-    const double sign = closed_form(s, double(grid.radius(grid.point_count))) < 0 ? -1 : 1;
+    const double sign = closed_form(s, double(grid.radius(grid.point_count()))) < 0 ? -1 : 1;
     double peak = 0;
-    for (int i = 1; i <= grid.point_count; ++i) {
+    for (int i = 1; i <= grid.point_count(); ++i) {
         peak = std::max(peak, std::fabs(closed_form(s, double(grid.radius(i)))));
     }
     // Where the function is not tiny: the relative error of the tail and of
     // the r^(l+1) rise at the origin says nothing about the integration.
     double worst = 0;
     int worst_at = 0;
-    for (int i = 1; i <= grid.point_count; ++i) {
+    for (int i = 1; i <= grid.point_count(); ++i) {
         const double expected = sign * closed_form(s, double(grid.radius(i)));
         if (std::fabs(expected) < 1e-3 * peak) continue;
         const double error = std::fabs(double(p[i]) - expected) / peak;

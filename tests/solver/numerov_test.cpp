@@ -220,7 +220,7 @@ TEST(Peak, NormalisedSumOfSquaresIsOne) {
     // The cell widths a e^(i/h) (e^(1/2h) - e^(-1/2h)) applied to the result.
     Calculation c(typical_input());
     c.run();
-    const double a = c.grid.grid_scale;
+    const double a = c.grid.grid_scale();
     const double cell = std::exp(0.005) - std::exp(-0.005);
     double sum = 0;
     for (int i = 1; i <= 401; ++i) sum += double(c.p[i]) * double(c.p[i]) * a * std::exp(i / 100.0) * cell;

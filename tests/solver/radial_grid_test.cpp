@@ -15,9 +15,9 @@ using testing::bits;
 
 TEST(RadialGrid, TypicalGridOf401PointsTo30Bohr) {
     const RadialGrid grid = make_radial_grid(401, 30);
-    EXPECT_EQ(grid.point_count, 401);
-    EXPECT_EQ(grid.index_scale, 100);
-    EXPECT_EQ(bits(grid.grid_scale), 0x3f0dd622u);  // 0.554048657
+    EXPECT_EQ(grid.point_count(), 401);
+    EXPECT_EQ(grid.index_scale(), 100);
+    EXPECT_EQ(bits(grid.grid_scale()), 0x3f0dd622u);  // 0.554048657
     EXPECT_EQ(bits(grid.radius(1)), 0x3bb67622u);   // 0.00556828175
     EXPECT_EQ(bits(grid.radius(100)), 0x3f73b70bu); // 0.952011764
     EXPECT_EQ(bits(grid.radius(400)), 0x41ed9160u); // 29.6959839
@@ -46,7 +46,7 @@ class RadialGridCases : public ::testing::TestWithParam<GridCase> {};
 TEST_P(RadialGridCases, ScaleOuterRadiusAndOrigin) {
     const GridCase& c = GetParam();
     const RadialGrid grid = make_radial_grid(c.point_count, c.max_radius);
-    EXPECT_EQ(bits(grid.grid_scale), c.grid_scale);
+    EXPECT_EQ(bits(grid.grid_scale()), c.grid_scale);
     EXPECT_EQ(bits(grid.radius(c.point_count)), c.outer_radius);
     EXPECT_EQ(bits(grid.radius(0)), 0u);  // exactly +0 for any scale
 }
@@ -56,12 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Grids, RadialGridCases, ::testing::ValuesIn(grid_cases)
 
 TEST(RadialGrid, SubnormalScaleIsKept) {
     const RadialGrid grid = make_radial_grid(9001, 1);
-    EXPECT_EQ(std::fpclassify(grid.grid_scale), FP_SUBNORMAL);
+    EXPECT_EQ(std::fpclassify(grid.grid_scale()), FP_SUBNORMAL);
 }
 
 TEST(RadialGrid, ZeroMaximumRadiusPutsEveryPointAtTheOrigin) {
     const RadialGrid grid = make_radial_grid(401, 0);
-    EXPECT_EQ(grid.grid_scale, 0);
+    EXPECT_EQ(grid.grid_scale(), 0);
     EXPECT_EQ(grid.radius(1), 0);
     EXPECT_EQ(grid.radius(401), 0);
 }
@@ -69,7 +69,7 @@ TEST(RadialGrid, ZeroMaximumRadiusPutsEveryPointAtTheOrigin) {
 TEST(RadialGrid, PointsGrowByTheIndexScaleFactor) {
     // (r(x+1) + a) / (r(x) + a) = exp(1/100), to single precision.
     const RadialGrid grid = make_radial_grid(401, 30);
-    const double a = grid.grid_scale;
+    const double a = grid.grid_scale();
     for (int x : {1, 50, 200, 400}) {
         const double ratio = (double(grid.radius(x + 1)) + a) / (double(grid.radius(x)) + a);
         EXPECT_NEAR(ratio, std::exp(0.01), 4e-7) << x;
@@ -90,18 +90,17 @@ TEST(RadialGrid, KeptValuesAreTheFormulasValues) {
     const RadialGrid second = make_radial_grid(1001, 7.25f, first);
     const RadialGrid other_count = make_radial_grid(401, 7.25f, first);
     for (const RadialGrid* grid : {&first, &second, &other_count}) {
-        const long double a = grid->grid_scale;
-        EXPECT_EQ(grid->grid_scale,
+        const long double a = grid->grid_scale();
+        EXPECT_EQ(grid->grid_scale(),
                   static_cast<float>((grid == &first ? 30.0L : 7.25L) /
-                                     (std::exp(static_cast<long double>(grid->point_count) / 100) - 1)));
-        for (int x = 0; x <= grid->point_count + 2; ++x) {
-            ASSERT_EQ(bits(grid->radius(x)), bits(formula_radius(x, grid->grid_scale))) << x;
+                                     (std::exp(static_cast<long double>(grid->point_count()) / 100) - 1)));
+        for (int x = 0; x <= grid->point_count() + 2; ++x) {
+            ASSERT_EQ(bits(grid->radius(x)), bits(formula_radius(x, grid->grid_scale()))) << x;
             ASSERT_TRUE(grid->index_exponential(x) == exponential(Wide(x) / 100)) << x;
         }
         EXPECT_GT(a, 0);
     }
-    RadialGrid changed = second;
-    changed.grid_scale = 1;
+    const RadialGrid changed(second.point_count(), second.index_scale(), 1);
     EXPECT_EQ(bits(changed.radius(50)), bits(formula_radius(50, 1))) << "a scale set by hand";
 }
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/memory_output_file.h"
-#include "platform/file_system.h"
+#include "ports/file_system.h"
 
 namespace numerov::testing {
 

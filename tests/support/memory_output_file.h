@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/fault.h"
-#include "platform/file_system.h"
+#include "ports/file_system.h"
 
 namespace numerov::testing {
 

@@ -1,6 +1,6 @@
 #include "support/screen_text.h"
 
-#include "platform/screen_text_cells.h"
+#include "pictures/screen_text_cells.h"
 
 namespace numerov::testing {
 

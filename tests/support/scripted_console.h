@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
+#include "ports/console.h"
 #include "screen/screen_model.h"
 
 namespace numerov::testing {

@@ -1,0 +1,175 @@
+// numerov-levels: the bound-state energies at which the dialogue's by-hand
+// search converges, found with the same solver. The search is in levels/ and
+// the command line in cli/; this prints, and writes the --save file with the
+// dialogue's results file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/levels_command_line.h"
+#include "cli/program_conventions.h"
+#include "core/fault.h"
+#include "levels/level_search.h"
+#include "levels/levels_run.h"
+#include "output/results_channel.h"
+#include "services/system_clock.h"
+#include "results/results_file.h"
+
+namespace {
+
+using namespace numerov;
+
+constexpr const char* program = "numerov-levels";
+
+namespace exit_code {
+constexpr int found = 0;
+constexpr int not_found = 1;
+}  // namespace exit_code
+
+// One line on standard error; a file name in it cannot break the line.
+void say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", program, cli::printable(line).c_str()); }
+
+// A progress line on a terminal once the search has taken half a second.
+class ProgressLine {
+public:
+    ProgressLine() : m_terminal(isatty(STDERR_FILENO) == 1), m_start(Clock::now()) {}
+    ~ProgressLine() {
+        if (m_shown) std::fputs("\r\033[K", stderr);
+    }
+
+    void operator()(int n, int trials) {
+        if (!m_terminal) return;
+        const auto now = Clock::now();
+        if (now - m_start < std::chrono::milliseconds(500)) return;
+        if (m_shown && now - m_last < std::chrono::milliseconds(100)) return;
+        m_shown = true;
+        m_last = now;
+        if (n > 0) {
+            std::fprintf(stderr, "\r\033[K%s: searching n = %d, trial %d", program, n, trials);
+        } else {
+            std::fprintf(stderr, "\r\033[K%s: counting the states", program);
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool m_terminal;
+    bool m_shown = false;
+    Clock::time_point m_start, m_last;
+};
+
+// The results file's bytes, gathered so that the file itself is written
+// here, where a failure has the system's reason.
+class GatheredFile final : public OutputFile {
+public:
+    explicit GatheredFile(std::string& bytes) : m_bytes(bytes) {}
+    void write(std::span<const std::uint8_t> bytes) override { m_bytes.append(bytes.begin(), bytes.end()); }
+    void close() override {}
+
+private:
+    std::string& m_bytes;
+};
+
+// Writes the whole text to the file at path; the reason it could not, with
+// how much was written, or an empty text.
+std::string write_file(const std::string& path, const std::string& bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    std::size_t written = 0;
+    std::string failure;
+    while (written < bytes.size()) {
+        const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failure = std::string(got < 0 ? std::strerror(errno) : "nothing written") + " (" +
+                      std::to_string(written) + " of " + std::to_string(bytes.size()) +
+                      " bytes written: the file is incomplete)";
+            break;
+        }
+        written += static_cast<std::size_t>(got);
+    }
+    if (close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+    return failure;
+}
+
+int save_state(const LevelsRequest& request, const std::vector<Level>& levels) {
+    const Level* level = nullptr;
+    for (const Level& l : levels) {
+        if (l.n == *request.save_state) level = &l;
+    }
+    if (level == nullptr || !level->good()) {
+        say("state n = " + std::to_string(*request.save_state) + " was not " +
+            (level != nullptr && level->found ? "held by its Rmax" : "found") + "; " + *request.save_path +
+            " not written");
+        return exit_code::not_found;
+    }
+    // The calculation the dialogue makes for this energy and Rmax, then its file.
+    CalculationInput input = request.input;
+    input.energy = level->found->energy;
+    input.max_radius = level->max_radius;
+    const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius);
+    WaveFunction wave(input.point_count);
+    run_trial(input, grid, wave);
+    SystemClock clock;
+    std::string bytes;
+    {
+        ResultsFileChannel channel(std::make_unique<GatheredFile>(bytes));
+        write_results_file(channel, clock, input, grid, wave);
+        channel.close();
+    }
+    if (const std::string failure = write_file(*request.save_path, bytes); !failure.empty()) {
+        say("cannot write " + *request.save_path + ": " + failure);
+        return exit_code::not_found;
+    }
+    return exit_code::found;
+}
+
+int run(int argc, char** argv) {
+    const LevelsCommandLine parsed = parse_levels_command_line(argc, argv);
+    if (!parsed.error.empty()) return cli::refuse(program, parsed.error);
+    if (parsed.help || parsed.version) {
+        const std::string text = parsed.help ? levels_help_text() : cli::version_text(program);
+        return cli::write_standard_output(program, text) ? exit_code::found : cli::output_failed;
+    }
+    const LevelsRequest& request = parsed.request;
+
+    LevelsOutcome outcome;
+    {
+        ProgressLine progress_line;
+        const SearchProgress progress = [&](int n, int trials) { progress_line(n, trials); };
+        outcome = run_levels(request, progress);
+    }
+    int status = outcome.status;
+    // The table first, then why a state is missing; a failed output does
+    // not keep the file asked for from being written.
+    if (!cli::write_standard_output(program, outcome.text)) status = exit_code::not_found;
+    for (const std::string& message : outcome.messages) say(message);
+    if (request.save_path) {
+        const int saved = save_state(request, outcome.levels);
+        if (saved != exit_code::found) status = saved;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing of a request may end the program by an exception: a fault the
+    // search did not turn into a state's message is still said in one line.
+    try {
+        return run(argc, argv);
+    } catch (const Fault& fault) {
+        say(std::string(fault.report_message()));
+    } catch (const std::exception& error) {
+        say(error.what());
+    }
+    return exit_code::not_found;
+}

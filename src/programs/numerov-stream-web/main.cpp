@@ -1,0 +1,34 @@
+// numerov's text stream under Node: the program compiled to WebAssembly, its
+// standard input and output the process's own (NODERAWFS), the same stream
+// console and run as the native program's redirected run. A browser has no
+// such descriptors; the page runs web_main.cpp instead.
+#include <csignal>
+#include <cstdio>
+
+#include "dialogue/program.h"
+#include "services/dialogue_language.h"
+#include "services/posix_file_system.h"
+#include "services/quit_signals.h"
+#include "consoles/stream/stream_console.h"
+#include "services/system_clock.h"
+#include "screen/screen_model.h"
+
+int main(int argc, char* argv[]) {
+    using namespace numerov;
+    if (argc > 1) {
+        std::fprintf(stderr, "numerov: the WebAssembly stream takes no options: '%s'\nusage: numerov-stream < answers\n",
+                     argv[1]);
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    install_quit_signal_handlers();
+    ScreenModel screen;
+    StreamConsole console(0, 1);
+    SystemClock clock;
+    PosixFileSystem files;
+    const LanguageChoice language = choose_language(std::nullopt);
+    if (!language.warning.empty()) std::fprintf(stderr, "numerov: %s\n", language.warning.c_str());
+    const int status = run_program(screen, console, clock, files, texts_in(language.language));
+    console.flush();
+    return status;
+}

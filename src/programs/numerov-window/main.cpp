@@ -1,0 +1,41 @@
+// numerov-window: numerov's dialogue on its screen in a window (SDL2). Where
+// numerov chose it for the automatic choice, it hands over to
+// numerov-terminal when no display opens; asked for by name or with
+// --window, it says so and fails. Another console named on its command line
+// goes to that console's program.
+#include <stdlib.h>
+
+#include <string>
+
+#include "consoles/window/window_console.h"
+#include "programs/start/console_program.h"
+#include "screen/screen_model.h"
+
+int main(int argc, char* argv[]) {
+    using namespace numerov;
+    const ProgramStart start = start_program(argc, argv);
+    if (start.finished) return *start.finished;
+    NoScreen no_screen;
+    no_screen.asked = start.options.console;
+    if (start.options.console == ConsoleChoice::Terminal) {
+        no_screen.terminal_why_not = hand_over_to(terminal_program, argv);
+        return report_no_screen(no_screen);
+    }
+    if (start.options.console == ConsoleChoice::Stream) {
+        no_screen.window_why_not = hand_over_to(stream_program, argv);
+        return report_no_screen(no_screen);
+    }
+    const bool automatic = start.options.console == ConsoleChoice::Automatic && getenv(automatic_choice_variable);
+    unsetenv(automatic_choice_variable);
+    ScreenModel screen;
+    if (const auto status = run_on_opened(open_window_console, screen, start.options, no_screen.window_why_not)) {
+        return ended(*status);
+    }
+    if (!automatic) {
+        no_screen.asked = ConsoleChoice::Window;
+        return report_no_screen(no_screen);
+    }
+    setenv(window_refusal_variable, no_screen.window_why_not.c_str(), 1);
+    no_screen.terminal_why_not = hand_over_to(terminal_program, argv);
+    return report_no_screen(no_screen);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Files on a POSIX file system. The file is locked for the whole time it is
+// open, so that a second writer is refused as a sharing violation. A write
+// that a quit signal stops leaves the file short, and a line on standard
+// error says how many bytes it holds.
+#include <string>
+
+#include "ports/file_system.h"
+
+namespace numerov {
+
+class PosixFileSystem final : public FileSystem {
+public:
+    // The failure of a write or a close is only raised, for the caller to
+    // report.
+    PosixFileSystem() = default;
+    // Each file that a failed write or close leaves incomplete under its name
+    // is also told on standard error, in a line that `program` begins, with
+    // the system's reason and the bytes it holds, beside the failure report.
+    explicit PosixFileSystem(std::string program) : m_program(std::move(program)) {}
+
+    std::unique_ptr<OutputFile> create_or_replace(std::string_view utf8_path) override;
+
+private:
+    std::string m_program;
+};
+
+// The failure report's message for an errno met while opening a file.
+std::string_view open_error_message(int error_number);
+// The failure report's message for an errno met while writing or closing one.
+std::string_view write_error_message(int error_number);
+
+}  // namespace numerov

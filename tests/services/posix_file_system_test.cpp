@@ -1,0 +1,332 @@
+#include "services/posix_file_system.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/fault.h"
+#include "support/child_process.h"
+#include "support/scratch_folder.h"
+
+namespace numerov {
+namespace {
+
+using testing::run_in_child;
+
+constexpr uid_t nobody = 65534;
+
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string contents_of(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The message of the fault that `action` raises, or "" when it raises none.
+template <typename Action>
+std::string fault_of(Action action) {
+    try {
+        action();
+    } catch (const Fault& fault) {
+        return std::string(fault.report_message());
+    }
+    return "";
+}
+
+// Runs `action` in a child that has become the unprivileged user; the exit
+// status is 0 when the action raised `expected`, 1 for another fault or
+// none, 2 when the user could not be changed.
+template <typename Action>
+int fault_as_nobody(Action action, std::string_view expected) {
+    return run_in_child([&] {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) {
+            return 2;
+        }
+        return fault_of(action) == expected ? 0 : 1;
+    });
+}
+
+class PosixFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_scratch.made());
+        m_folder = m_scratch.path();
+        // Other users must reach the files to be refused by their modes.
+        chmod(m_folder.c_str(), 0755);
+    }
+
+    std::filesystem::path path(std::string_view name) const { return m_folder / name; }
+
+    std::string fault_of_creating(const std::filesystem::path& file) {
+        return fault_of([&] { m_files.create_or_replace(file.string()); });
+    }
+
+    testing::ScratchFolder m_scratch{"files"};
+    std::filesystem::path m_folder;
+    PosixFileSystem m_files;
+};
+
+TEST_F(PosixFileSystemTest, CreatesTheFileWithWhatIsWritten) {
+    const auto file_path = path("wf.dat");
+    auto file = m_files.create_or_replace(file_path.string());
+    file->write(bytes_of("03-02-2004\r\n"));
+    file->write(bytes_of(""));
+    file->write(bytes_of(" Feb 2004 V2.2\r\n"));
+    file->close();
+    EXPECT_EQ(contents_of(file_path), "03-02-2004\r\n Feb 2004 V2.2\r\n");
+}
+
+TEST_F(PosixFileSystemTest, ReplacesAnExistingFile) {
+    const auto file_path = path("old.dat");
+    put(file_path, "a much longer former content\r\n");
+    auto file = m_files.create_or_replace(file_path.string());
+    EXPECT_EQ(contents_of(file_path), "");
+    file->write(bytes_of("new"));
+    file->close();
+    EXPECT_EQ(contents_of(file_path), "new");
+}
+
+TEST_F(PosixFileSystemTest, CloseTwiceAndDestructionAfterCloseAreHarmless) {
+    const auto file_path = path("twice.dat");
+    auto file = m_files.create_or_replace(file_path.string());
+    file->write(bytes_of("x"));
+    EXPECT_NO_THROW(file->close());
+    EXPECT_NO_THROW(file->close());
+    file.reset();
+    EXPECT_EQ(contents_of(file_path), "x");
+}
+
+TEST_F(PosixFileSystemTest, DestructionClosesTheFile) {
+    const auto file_path = path("dropped.dat");
+    {
+        auto file = m_files.create_or_replace(file_path.string());
+        file->write(bytes_of("kept"));
+    }
+    EXPECT_EQ(contents_of(file_path), "kept");
+    // The lock went with the descriptor: the file can be opened again.
+    EXPECT_EQ(fault_of_creating(file_path), "");
+}
+
+TEST_F(PosixFileSystemTest, WritesALargeBlockWhole) {
+    const auto file_path = path("large.dat");
+    const std::string block(1 << 20, 'p');
+    auto file = m_files.create_or_replace(file_path.string());
+    file->write(bytes_of(block));
+    file->close();
+    EXPECT_EQ(contents_of(file_path), block);
+}
+
+struct BadPathCase {
+    const char* what;
+    std::string name;  // inside the test folder
+    std::string_view message;
+};
+
+void PrintTo(const BadPathCase& c, std::ostream* out) { *out << c.what; }
+
+class PosixFileSystemBadPaths : public PosixFileSystemTest,
+                                public ::testing::WithParamInterface<BadPathCase> {};
+
+TEST_P(PosixFileSystemBadPaths, RaisesTheFaultOfTheCause) {
+    std::filesystem::create_directory(path("folder"));
+    put(path("plain.txt"), "plain");
+    std::filesystem::create_symlink("loop", path("loop"));
+    const BadPathCase& c = GetParam();
+    EXPECT_EQ(fault_of_creating(path(c.name)), c.message) << c.what;
+    EXPECT_EQ(contents_of(path("plain.txt")), "plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PosixFileSystemBadPaths,
+    ::testing::Values(BadPathCase{"missing folder", "missing/wf.dat", message::path_not_found},
+                      BadPathCase{"a file taken for a folder", "plain.txt/wf.dat", message::path_not_found},
+                      BadPathCase{"a link that loops", "loop", message::path_not_found},
+                      BadPathCase{"a folder of that name", "folder", message::access_error},
+                      BadPathCase{"final component of 300 characters", std::string(300, 'n'),
+                                  message::bad_file_name}));
+
+TEST_F(PosixFileSystemTest, EmptyNameIsABadFileName) {
+    EXPECT_EQ(fault_of([&] { m_files.create_or_replace(""); }), message::bad_file_name);
+}
+
+TEST_F(PosixFileSystemTest, ImmutableFileIsAnAccessError) {
+    const auto file_path = path("immutable.dat");
+    put(file_path, "frozen");
+    const int fd = open(file_path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        close(fd);
+        GTEST_SKIP() << "the file system keeps no inode flags";
+    }
+    const int plain_flags = flags;
+    flags |= FS_IMMUTABLE_FL;
+    if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+        close(fd);
+        GTEST_SKIP() << "cannot make a file immutable here";
+    }
+    const std::string fault = fault_of_creating(file_path);
+    ioctl(fd, FS_IOC_SETFLAGS, &plain_flags);
+    close(fd);
+    EXPECT_EQ(fault, message::access_error);
+    EXPECT_EQ(contents_of(file_path), "frozen");
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileOfAnotherUserIsAnAccessError) {
+    const auto file_path = path("readonly.dat");
+    put(file_path, "read only");
+    chmod(file_path.c_str(), 0444);
+    const int status = fault_as_nobody([&] { m_files.create_or_replace(file_path.string()); },
+                                       message::access_error);
+    if (status == 2) {
+        GTEST_SKIP() << "cannot become another user";
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(contents_of(file_path), "read only");
+}
+
+TEST_F(PosixFileSystemTest, FolderWithoutWritePermissionIsAnAccessError) {
+    const auto folder = path("closed");
+    std::filesystem::create_directory(folder);
+    chmod(folder.c_str(), 0555);
+    const auto file_path = folder / "wf.dat";
+    const int status = fault_as_nobody([&] { m_files.create_or_replace(file_path.string()); },
+                                       message::access_error);
+    if (status == 2) {
+        GTEST_SKIP() << "cannot become another user";
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(file_path));
+}
+
+TEST_F(PosixFileSystemTest, FullDeviceOpensButFailsToWrite) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    auto file = m_files.create_or_replace("/dev/full");
+    EXPECT_EQ(fault_of([&] { file->write(bytes_of("r(i)")); }), message::disk_full);
+    EXPECT_NO_THROW(file->close());
+}
+
+TEST_F(PosixFileSystemTest, FifoWithoutReaderIsADeviceFailureNotAHang) {
+    const auto fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    EXPECT_EQ(fault_of_creating(fifo), message::device_io_error);
+}
+
+TEST_F(PosixFileSystemTest, NoFreeDescriptorIsTooManyFiles) {
+    const auto file_path = path("limit.dat");
+    const int status = run_in_child([&] {
+        // Use up every descriptor under a low limit, try the open, and only
+        // then free them again: the sanitizers need descriptors of their own
+        // to look at the fault.
+        const int lowest_free = dup(0);
+        if (lowest_free < 0) {
+            return 2;
+        }
+        close(lowest_free);
+        const auto bound = static_cast<rlim_t>(lowest_free + 8);
+        const rlimit limit{bound, bound};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            return 3;
+        }
+        std::vector<int> fillers;
+        for (int fd; (fd = dup(0)) >= 0;) fillers.push_back(fd);
+        std::exception_ptr failure;
+        try {
+            m_files.create_or_replace(file_path.string());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (int fd : fillers) close(fd);
+        return fault_of([&] {
+                   if (failure) std::rethrow_exception(failure);
+               }) == message::too_many_files
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(PosixFileSystemTest, FileLockedByAnotherProcessIsLeftUntouched) {
+    const auto file_path = path("locked.dat");
+    put(file_path, "in use elsewhere");
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(release[1]);
+        const int fd = open(file_path.c_str(), O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(locked[1], "l", 1) != 1) {
+            _exit(1);
+        }
+        char byte = 0;
+        [[maybe_unused]] const ssize_t ignored = read(release[0], &byte, 1);
+        _exit(0);
+    }
+    close(locked[1]);
+    close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+
+    EXPECT_EQ(fault_of_creating(file_path), message::permission_denied);
+    EXPECT_EQ(contents_of(file_path), "in use elsewhere");
+
+    close(release[1]);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    close(locked[0]);
+    EXPECT_EQ(fault_of_creating(file_path), "");
+}
+
+TEST_F(PosixFileSystemTest, OpenFileIsLockedAgainstASecondWriter) {
+    const auto file_path = path("mine.dat");
+    auto file = m_files.create_or_replace(file_path.string());
+    file->write(bytes_of("first"));
+    EXPECT_EQ(fault_of_creating(file_path), message::permission_denied);
+    file->close();
+    EXPECT_EQ(contents_of(file_path), "first");
+}
+
+// Causes without a practical way to provoke them on a real file system.
+TEST(PosixFileErrors, MessagesOfOtherCauses) {
+    EXPECT_EQ(open_error_message(EROFS), message::access_error);
+    EXPECT_EQ(open_error_message(ETXTBSY), message::access_error);
+    EXPECT_EQ(open_error_message(ENFILE), message::too_many_files);
+    EXPECT_EQ(open_error_message(ENOSPC), message::disk_full);
+    EXPECT_EQ(open_error_message(EDQUOT), message::disk_full);
+    EXPECT_EQ(open_error_message(EIO), message::device_io_error);
+    EXPECT_EQ(write_error_message(EIO), message::device_io_error);
+    EXPECT_EQ(write_error_message(EFBIG), message::disk_full);
+    EXPECT_EQ(write_error_message(EDQUOT), message::disk_full);
+}
+
+}  // namespace
+}  // namespace numerov
