@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each folder may include besides itself. The same table is the README's
-// code map; change both together.
+// What each folder may include besides itself. The same table is the code map of
+// docs/DEVELOPING.md; change both together.
 const std::map<std::string, std::set<std::string>>& allowed_uses() {
     static const std::map<std::string, std::set<std::string>> table = {
         // The computing layers.
