@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dialogue/density_heading.h"
+#include "dialogue/dialogue_texts.h"
 #include "output/printing.h"
 #include "output/screen_calculation_report.h"
 #include "output/screen_channel.h"
@@ -66,7 +67,7 @@ void ScanStep_Whole(benchmark::State& state) {
     screen.set_colours(1, 7);
     bench::SilentConsole console;
     ScreenChannel channel(screen, console);
-    ScreenCalculationReport report(channel);
+    ScreenCalculationReport report(channel, spanish_texts().calculation_headers);
     int step = 0;
     for (auto _ : state) {
         input.energy = scan_energy(step++);
@@ -86,7 +87,7 @@ void ScanStep_Whole(benchmark::State& state) {
         end_line(channel);
         print_text(channel, "nuevo valor de la energia? [no]? ");
         end_line(channel);
-        start_density_page(channel);
+        start_density_page(channel, spanish_texts().density_heading);
         draw_density_plot(screen, grid, p, summary, input.max_radius);
         benchmark::DoNotOptimize(screen.pixels().data());
         benchmark::ClobberMemory();
@@ -96,7 +97,7 @@ void ScanStep_Whole(benchmark::State& state) {
 
 // The parts of a step one by one, on the solution of one calculation.
 struct Parts {
-    explicit Parts(int n) : input(scan_input(n)), p(n), channel(screen, console), report(channel) {
+    explicit Parts(int n) : input(scan_input(n)), p(n), channel(screen, console), report(channel, spanish_texts().calculation_headers) {
         input.energy = -0.5f;
         grid = make_radial_grid(n, input.max_radius);
         compute_seeds(input, grid, p);

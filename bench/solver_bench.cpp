@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "dialogue/dialogue_texts.h"
 #include "output/screen_calculation_report.h"
 #include "output/screen_channel.h"
 #include "screen/screen_model.h"
@@ -60,7 +61,7 @@ void Solver_CalculationWithCounter(benchmark::State& state) {
     screen.open_graphics_screen();
     SilentConsole console;
     ScreenChannel channel(screen, console);
-    ScreenCalculationReport report(channel);
+    ScreenCalculationReport report(channel, spanish_texts().calculation_headers);
     calculate(state, report);
 }
 
@@ -71,7 +72,7 @@ void Solver_CounterOnly(benchmark::State& state) {
     screen.open_graphics_screen();
     SilentConsole console;
     ScreenChannel channel(screen, console);
-    ScreenCalculationReport report(channel);
+    ScreenCalculationReport report(channel, spanish_texts().calculation_headers);
     for (auto _ : state) {
         for (int i = n - 1; i >= 2; --i) report.progress(i);
         benchmark::ClobberMemory();

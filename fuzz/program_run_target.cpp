@@ -190,6 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto fate = static_cast<FileFate>(data[0] % 4);
     const bool stream = (data[0] & 0x80) != 0;
+    // The language changes only the screen's texts: the same rules hold.
+    const numerov::DialogueTexts& texts =
+        (data[0] & 0x40) != 0 ? numerov::english_texts() : numerov::spanish_texts();
     const int failing_write = 1 + data[1] % 64;
     const long quit_at = data[2] | (data[3] << 8);
     const QuitReason reasons[] = {QuitReason::WindowClosed, QuitReason::Interrupt, QuitReason::Terminate,
@@ -221,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptedFiles files(fate, failing_write, message, file);
     FixedClock clock;
     numerov::ScreenModel screen;
-    const int status = numerov::run_program(screen, console, clock, files);
+    const int status = numerov::run_program(screen, console, clock, files, texts);
 
     char got[160];
     std::snprintf(got, sizeof got, "status %d, file %s%s%s", status, file.opened ? "opened" : "not opened",

@@ -8,7 +8,7 @@ namespace numerov {
 
 namespace {
 
-enum Option : int { help = 'h', version = 'V', window = 'w', stream = 's', terminal = 't', screens = 1000 };
+enum Option : int { help = 'h', version = 'V', window = 'w', stream = 's', terminal = 't', screens = 1000, lang = 1001 };
 
 const option long_options[] = {
     {"help", no_argument, nullptr, Option::help},
@@ -17,6 +17,7 @@ const option long_options[] = {
     {"stream", no_argument, nullptr, Option::stream},
     {"terminal", no_argument, nullptr, Option::terminal},
     {"screens", required_argument, nullptr, Option::screens},
+    {"lang", required_argument, nullptr, Option::lang},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -45,13 +46,19 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
                 if (*read.argument == '\0') return "option '--screens' needs a folder name";
                 options.screens_folder = read.argument;
                 return {};
+            case Option::lang:
+                options.language = language_named(read.argument);
+                if (!options.language) return "unknown language '" + std::string(read.argument) + "' for '--lang' (es or en)";
+                return {};
             default: return "unknown option '" + read.name + "'";
         }
     });
     return parsed;
 }
 
-std::string usage_line() { return "Usage: numerov [--window | --terminal | --stream] [--screens DIR]"; }
+std::string usage_line() {
+    return "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]";
+}
 
 std::string help_text(const std::string& doc_folder) {
     std::string text = usage_line();
@@ -60,7 +67,7 @@ std::string help_text(const std::string& doc_folder) {
 
 Computes the radial wave function P(r) of one electron in a central potential
 by inward Numerov integration, and draws P(r) and the charge density on a
-640 x 200 screen with a text dialogue (in Spanish).
+640 x 200 screen with a text dialogue in Spanish (in English with --lang en).
 
 Consoles:
   by default numerov opens a window, unless standard input or output is
@@ -76,6 +83,9 @@ Consoles:
       --screens DIR  save the screen as a PNG in DIR (which must exist) each
                      time a plot is finished, in any console:
                      numerov-0001-calc01-radial-zoom1.png, ...-calc01-density.png
+      --lang LANG    the dialogue's language: es (Spanish, the default) or en
+                     (English, in the same places on the screen); the answers,
+                     the numbers and the results file stay as they are
   -h, --help         print this help and exit
   -V, --version      print the version and exit
 
@@ -96,6 +106,8 @@ window's 4:3 shape (each screen pixel a block of 2 x 4 or 2 x 5 pixels).
 Environment:
   NUMEROV_RAW_SCREENSHOTS=1  save the raw 640 x 200 screen as well, beside
                              each picture as NAME-raw.png
+  NUMEROV_LANG=en            the dialogue in English, as --lang en (which
+                             overrides it); the locale never changes it
 
 Example, as a text stream (401 points, hydrogen 1s, the table saved in psi.txt):
   printf '%s\n' '' 1 1 0 -0.5 30 '' '' '' n psi.txt | numerov

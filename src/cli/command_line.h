@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/language.h"
+
 namespace numerov {
 
 enum class ConsoleChoice { Automatic, Window, Terminal, Stream };
@@ -11,6 +13,7 @@ enum class ConsoleChoice { Automatic, Window, Terminal, Stream };
 struct CommandLine {
     ConsoleChoice console = ConsoleChoice::Automatic;
     std::optional<std::string> screens_folder;  // --screens DIR
+    std::optional<Language> language;           // --lang es|en
     bool help = false;
     bool version = false;
 };
@@ -28,7 +31,7 @@ struct ParsedCommandLine {
 // resets it first, so it can be called more than once.
 ParsedCommandLine parse_command_line(int argc, char* const argv[]);
 
-// "Usage: numerov [--window | --terminal | --stream] [--screens DIR]", without a line end.
+// "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]", without a line end.
 std::string usage_line();
 // The whole text of --help, ending with a line end. `doc_folder` is where
 // the README and the guide to reading a saved file are installed; empty for

@@ -4,9 +4,9 @@
 
 namespace numerov {
 
-void start_density_page(ScreenChannel& channel) {
+void start_density_page(ScreenChannel& channel, std::string_view heading) {
     channel.screen().clear_screen();
-    print_text(channel, density_heading);
+    print_text(channel, heading);
     end_line(channel);
 }
 

@@ -19,7 +19,7 @@ void Dialogue::refuse(std::string_view message) {
         m_screen.write(message);
         m_screen.line_end();
     }
-    m_screen.write("Redo from start");
+    m_screen.write(m_texts.redo_from_start);
     m_screen.line_end();
 }
 

@@ -6,6 +6,7 @@
 #include "dialogue/line_editor.h"
 #include "output/screen_channel.h"
 #include "core/arithmetic.h"
+#include "dialogue/dialogue_texts.h"
 
 namespace numerov {
 
@@ -18,8 +19,8 @@ enum class QuestionForm {
 // and the refusal rows with the question asked again until an answer reads.
 class Dialogue {
 public:
-    explicit Dialogue(ScreenChannel& screen)
-        : m_screen(screen), m_editor(screen.screen(), screen.console()) {}
+    Dialogue(ScreenChannel& screen, const DialogueTexts& texts)
+        : m_screen(screen), m_texts(texts), m_editor(screen.screen(), screen.console()) {}
 
     Stored ask_number(std::string_view prompt, QuestionForm form);
     std::string ask_text(std::string_view prompt, QuestionForm form);
@@ -32,6 +33,7 @@ private:
     std::string read_answer(std::string_view prompt, QuestionForm form);
 
     ScreenChannel& m_screen;
+    const DialogueTexts& m_texts;
     LineEditor m_editor;
 };
 

@@ -11,12 +11,12 @@ namespace {
 
 // The end of the failure report: the console decides whether someone is
 // there to acknowledge it.
-void await_acknowledgement(ScreenChannel& screen) {
+void await_acknowledgement(ScreenChannel& screen, const DialogueTexts& texts) {
     Console& console = screen.console();
     try {
         console.failure_report_shown([&] {
             screen.line_end();
-            screen.write("Hit any key to return to system");
+            screen.write(texts.hit_any_key);
             console.pause_briefly();
             console.discard_typed_ahead();
             console.wait_key();
@@ -38,7 +38,7 @@ void tell_the_transcript(ScreenChannel& screen, std::string_view report) {
     if (Transcript* transcript = screen.console().transcript()) transcript->failure_reported(report);
 }
 
-void report_failure(ScreenChannel& screen, std::string_view report_message) {
+void report_failure(ScreenChannel& screen, std::string_view report_message, const DialogueTexts& texts) {
     tell_the_transcript(screen, report_message);
     try {
         line_end_without_events(screen);
@@ -49,14 +49,14 @@ void report_failure(ScreenChannel& screen, std::string_view report_message) {
         // written as far as the output takes it.
         return;
     }
-    await_acknowledgement(screen);
+    await_acknowledgement(screen, texts);
 }
 
-void report_break(ScreenChannel& screen) {
+void report_break(ScreenChannel& screen, const DialogueTexts& texts) {
     screen.console().discard_typed_ahead();
-    tell_the_transcript(screen, "*Break*");
-    screen.write("*Break*");
-    await_acknowledgement(screen);
+    tell_the_transcript(screen, texts.break_mark);
+    screen.write(texts.break_mark);
+    await_acknowledgement(screen, texts);
 }
 
 }  // namespace
@@ -79,22 +79,22 @@ int exit_status_of(QuitReason reason) {
     return exit_status::failure;
 }
 
-int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem& files) {
+int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem& files, const DialogueTexts& texts) {
     ScreenChannel channel(screen, console);
     int status = exit_status::normal;
     try {
-        ProgramFlow(channel, clock, files).run();
+        ProgramFlow(channel, clock, files, texts).run();
     } catch (const Fault& fault) {
         status = exit_status::failure;
         try {
-            report_failure(channel, fault.report_message());
+            report_failure(channel, fault.report_message(), texts);
         } catch (const QuitRequest&) {
             // A quit signal during the report ends it.
         }
     } catch (const BreakRequest&) {
         status = exit_status::interrupted;
         try {
-            report_break(channel);
+            report_break(channel, texts);
         } catch (const QuitRequest&) {
         }
     } catch (const QuitRequest& quit) {
@@ -103,7 +103,7 @@ int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem&
             // Reported as the break is; the quit that is under way would
             // only be raised again by the console's events.
             try {
-                channel.write_without_events("*Break*");
+                channel.write_without_events(texts.break_mark);
             } catch (const QuitRequest&) {
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The whole run: start-up, the parameter dialogue, the calculations and their
 // plots, the results file, and the end. Returns the exit status.
+#include "dialogue/dialogue_texts.h"
 #include "ports/clock.h"
 #include "ports/console.h"
 #include "ports/file_system.h"
@@ -20,6 +21,8 @@ inline constexpr int terminated = 143;   // SIGTERM
 // The exit status of a way out that did not pass through the dialogue.
 int exit_status_of(QuitReason reason);
 
-int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem& files);
+// The dialogue is shown in the language of `texts`.
+int run_program(ScreenModel& screen, Console& console, Clock& clock, FileSystem& files,
+                const DialogueTexts& texts = spanish_texts());
 
 }  // namespace numerov

@@ -37,17 +37,15 @@ void ProgramFlow::start_screen() {
     screen.clear_screen();
     screen.open_graphics_screen();
     screen.set_colours(1, 7);
-    // "Numerov -paso" here and "Numerov-paso" in the results file: the
-    // difference is part of both formats.
-    print_line("Solucion ecuaci\xA2n Schrodinger por m\x82todo de Numerov -paso variable");
-    print_text(m_screen, "Velloran -- ");
+    print_line(m_texts.title);
+    print_text(m_screen, m_texts.maker);
     print_line(version_text);
     print_line("");
 }
 
 void ProgramFlow::ask_point_count() {
     for (;;) {
-        Stored answer = m_dialogue.ask_number("numero de puntos para el calculo [400] ", Form::QuestionMark);
+        Stored answer = m_dialogue.ask_number(m_texts.point_count_question, Form::QuestionMark);
         if (answer == 0) answer = default_point_count;
         const Wide count = wide_floor(static_cast<Wide>(answer) / 2) * 2 + 1;
         if (count < 0 || count > WaveFunction::max_point_count) {
@@ -63,33 +61,35 @@ void ProgramFlow::ask_point_count() {
 }
 
 void ProgramFlow::ask_potential() {
-    print_line("Elegir potencial central:");
-    for (const PotentialKindDescription& kind : potential_kinds()) print_line(kind.menu_line);
+    print_line(m_texts.potential_menu_heading);
+    for (const PotentialKindTexts& kind : m_texts.potential_kinds) print_line(kind.menu_line);
     m_input.kind = potential_kind_of(m_dialogue.ask_number("", Form::QuestionMark));
-    m_input.nuclear_charge = m_dialogue.ask_number("carga nuclear=", Form::Plain);
-    if (const PotentialKindDescription* kind = description_of(m_input.kind)) {
-        for (const PotentialParameter& parameter : kind->parameters) {
-            m_input.*parameter.field = m_dialogue.ask_number(parameter.question, Form::Plain);
+    m_input.nuclear_charge = m_dialogue.ask_number(m_texts.nuclear_charge_question, Form::Plain);
+    const PotentialKindDescription* kind = description_of(m_input.kind);
+    const PotentialKindTexts* texts = kind_texts(m_texts, m_input.kind);
+    if (kind && texts) {
+        for (std::size_t i = 0; i < kind->parameters.size() && i < texts->parameter_questions.size(); ++i) {
+            m_input.*kind->parameters[i].field = m_dialogue.ask_number(texts->parameter_questions[i], Form::Plain);
         }
     }
 }
 
 bool ProgramFlow::calculate() {
-    m_input.max_radius = m_dialogue.ask_number("Radio maximo de calculo=", Form::Plain);
+    m_input.max_radius = m_dialogue.ask_number(m_texts.max_radius_question, Form::Plain);
     m_grid = make_radial_grid(m_input.point_count, m_input.max_radius, m_grid);
     if (!compute_seeds(m_input, m_grid, m_wave)) {
-        print_line("radio maximo demasiado grande");
+        print_line(m_texts.radius_too_large);
         return false;
     }
-    ScreenCalculationReport report(m_screen);
+    ScreenCalculationReport report(m_screen, m_texts.calculation_headers);
     integrate_inward(m_input, m_grid, m_wave, report);
     m_summary = normalise_and_find_peak(m_grid, m_wave, report);
     ++m_calculation_count;
 
     m_screen.screen().clear_screen();
-    print_text(m_screen, "maximo valor de la funcion ");
+    print_text(m_screen, m_texts.peak_value_label);
     print_number(m_screen, m_summary.peak_value);
-    print_text(m_screen, " en r=");
+    print_text(m_screen, m_texts.peak_radius_label);
     print_number(m_screen, m_summary.peak_radius);
     end_line(m_screen);
     return true;
@@ -101,7 +101,7 @@ void ProgramFlow::show_radial_plots() {
         draw_radial_plot(m_screen.screen(), m_grid, m_wave, m_input.max_radius, m_zoom_factor);
         m_screen.console().let_events_run();
         m_screen.console().plot_finished({PlotKind::Radial, m_calculation_count, m_zoom_factor});
-        m_zoom_factor = m_dialogue.ask_number("Ampliar origen un factor escala... [no]", Form::QuestionMark);
+        m_zoom_factor = m_dialogue.ask_number(m_texts.zoom_question, Form::QuestionMark);
         if (m_zoom_factor <= 0) {
             m_zoom_factor = 1;
             return;
@@ -111,7 +111,7 @@ void ProgramFlow::show_radial_plots() {
 }
 
 bool ProgramFlow::keep_energy() {
-    const Stored candidate = m_dialogue.ask_number("nuevo valor de la energia? [no]", Form::QuestionMark);
+    const Stored candidate = m_dialogue.ask_number(m_texts.new_energy_question, Form::QuestionMark);
     if (candidate < 0) {
         m_input.energy = candidate;
         return false;
@@ -120,7 +120,7 @@ bool ProgramFlow::keep_energy() {
 }
 
 void ProgramFlow::show_density() {
-    start_density_page(m_screen);
+    start_density_page(m_screen, m_texts.density_heading);
     draw_density_plot(m_screen.screen(), m_grid, m_wave, m_summary, m_input.max_radius);
     m_screen.console().let_events_run();
     m_screen.console().plot_finished({PlotKind::Density, m_calculation_count, 1});
@@ -129,7 +129,7 @@ void ProgramFlow::show_density() {
 
 void ProgramFlow::save_results() {
     const std::string name =
-        m_dialogue.ask_text("nombre del fichero para guardar funcion de onda: [ninguno]", Form::QuestionMark);
+        m_dialogue.ask_text(m_texts.file_name_question, Form::QuestionMark);
     if (name.empty()) return;
     // The file's one owner: closed here on the way through, where a fault of
     // the last write-out is reported, and by the channel's destructor on a
@@ -147,15 +147,15 @@ void ProgramFlow::run() {
     ask_point_count();
     ask_potential();
     do {
-        m_input.angular_momentum = m_dialogue.ask_number("momento angular=", Form::Plain);
-        m_input.energy = m_dialogue.ask_number("energia=", Form::Plain);
+        m_input.angular_momentum = m_dialogue.ask_number(m_texts.angular_momentum_question, Form::Plain);
+        m_input.energy = m_dialogue.ask_number(m_texts.energy_question, Form::Plain);
         for (;;) {
             if (!calculate()) continue;
             show_radial_plots();
             if (keep_energy()) break;
         }
         show_density();
-    } while (m_dialogue.ask_text("otro c\xA0lculo con el mismo potencial? (s/n) [n]", Form::QuestionMark) == "s");
+    } while (m_dialogue.ask_text(m_texts.other_calculation_question, Form::QuestionMark) == "s");
     save_results();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogue/dialogue.h"
+#include "dialogue/dialogue_texts.h"
 #include "output/screen_channel.h"
 #include "ports/clock.h"
 #include "ports/file_system.h"
@@ -17,8 +18,8 @@ namespace numerov {
 // as exceptions.
 class ProgramFlow {
 public:
-    ProgramFlow(ScreenChannel& screen, Clock& clock, FileSystem& files)
-        : m_screen(screen), m_dialogue(screen), m_clock(clock), m_files(files) {}
+    ProgramFlow(ScreenChannel& screen, Clock& clock, FileSystem& files, const DialogueTexts& texts)
+        : m_screen(screen), m_texts(texts), m_dialogue(screen, texts), m_clock(clock), m_files(files) {}
 
     void run();
 
@@ -34,6 +35,7 @@ private:
     void save_results();
 
     ScreenChannel& m_screen;
+    const DialogueTexts& m_texts;
     Dialogue m_dialogue;
     Clock& m_clock;
     FileSystem& m_files;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dialogue/density_heading.h"
+#include "dialogue/dialogue_texts.h"
 #include "library/library_input.h"
 #include "output/printing.h"
 #include "output/screen_channel.h"
@@ -84,7 +85,8 @@ Picture density_picture(const Calculation& calculation) {
     const library::SolvedState state = library::solved_state_of(calculation);
     DialogueScreen page;
     try {
-        start_density_page(page.channel);
+        // The dialogue's own page, in its default language.
+        start_density_page(page.channel, spanish_texts().density_heading);
         draw_density_plot(page.screen, state.grid, state.wave, state.summary, state.input.max_radius);
     } catch (const Fault& fault) {
         library::raise_error(fault.report_message());

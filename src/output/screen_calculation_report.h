@@ -8,22 +8,27 @@
 
 namespace numerov {
 
-inline constexpr std::string_view integration_header = "CALCULO DE LA FUNCION POR METODO DE NUMEROV";
-inline constexpr std::string_view normalisation_header = "NORMALIZO EL ORBITAL CALCULADO Y BUSCO SU MAXIMO";
+// The header lines of the two steps, in the dialogue's language.
+struct CalculationHeaders {
+    std::string_view integration;
+    std::string_view normalisation;
+};
 
 class ScreenCalculationReport final : public CalculationReport {
 public:
-    explicit ScreenCalculationReport(ScreenChannel& screen) : m_screen(screen) {}
+    ScreenCalculationReport(ScreenChannel& screen, CalculationHeaders headers)
+        : m_screen(screen), m_headers(headers) {}
     // The header line and a line end.
-    void integration_starts() override { header_line(integration_header); }
+    void integration_starts() override { header_line(m_headers.integration); }
     // The number item of i, then a line end.
     void progress(int i) override;
-    void normalisation_starts() override { header_line(normalisation_header); }
+    void normalisation_starts() override { header_line(m_headers.normalisation); }
 
 private:
     void header_line(std::string_view text);
 
     ScreenChannel& m_screen;
+    CalculationHeaders m_headers;
 };
 
 }  // namespace numerov

@@ -39,25 +39,24 @@ Stored green_sellin_zachor(const CalculationInput& input, Stored r) {
 }
 
 constexpr std::array<PotentialParameter, 3> orsenda_parameters{{
-    {"parametro A del potencial=", " Parametro A del potencial=", &CalculationInput::param_A},
-    {"parametro a1 del potencial=", " Parametro a1 del potencial=", &CalculationInput::param_a1},
-    {"parametro a2 del potencial=", " Parametro a2 del potencial=", &CalculationInput::param_a2},
+    {" Parametro A del potencial=", &CalculationInput::param_A},
+    {" Parametro a1 del potencial=", &CalculationInput::param_a1},
+    {" Parametro a2 del potencial=", &CalculationInput::param_a2},
 }};
 
 constexpr std::array<PotentialParameter, 3> green_sellin_zachor_parameters{{
-    {"parametro H del potencial=", " Parametro H del potencial=", &CalculationInput::param_H},
-    {"parametro D del potencial=", " Parametro D del potencial=", &CalculationInput::param_D},
-    // The short question and the long file label differ on purpose: both
-    // texts are part of their formats.
-    {"Num electrones en el atomo N=", " Numero de electrones en el atomo N=",
-     &CalculationInput::electron_count},
+    {" Parametro H del potencial=", &CalculationInput::param_H},
+    {" Parametro D del potencial=", &CalculationInput::param_D},
+    // Longer than the dialogue's question ("Num electrones en el atomo N=")
+    // on purpose: both texts are part of their formats.
+    {" Numero de electrones en el atomo N=", &CalculationInput::electron_count},
 }};
 
 constexpr std::array<PotentialKindDescription, 3> kinds{{
-    {PotentialKind::Hydrogenic, "1 -> Hidrogenoide Z/r", "Potencial Hidrogenoide Z/r", {}, hydrogenic},
-    {PotentialKind::Orsenda, "2 -> de Orsenda", "Potencial de Orsenda", orsenda_parameters, orsenda},
-    {PotentialKind::GreenSellinZachor, "3 -> de Green-Sellin-Zachor", "Potencial de Green-Sellin-Zachor",
-     green_sellin_zachor_parameters, green_sellin_zachor},
+    {PotentialKind::Hydrogenic, "Potencial Hidrogenoide Z/r", {}, hydrogenic},
+    {PotentialKind::Orsenda, "Potencial de Orsenda", orsenda_parameters, orsenda},
+    {PotentialKind::GreenSellinZachor, "Potencial de Green-Sellin-Zachor", green_sellin_zachor_parameters,
+     green_sellin_zachor},
 }};
 
 }  // namespace

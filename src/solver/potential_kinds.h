@@ -1,10 +1,11 @@
 #pragma once
-// One description per potential kind: what the menu shows, the title the
-// results file gives it, each parameter with its question, its results-file
-// label and the field of CalculationInput it fills, and the formula of V(r).
-// The dialogue asks, the results file writes and the solver evaluates from
-// these entries alone, so a new kind is one entry (and its formula) in
-// potential_kinds.cpp, plus its number in PotentialKind.
+// One description per potential kind: the title the results file gives it,
+// each parameter with its results-file label and the field of
+// CalculationInput it fills, and the formula of V(r). The results file
+// writes and the solver evaluates from these entries alone, so a new kind is
+// one entry (and its formula) in potential_kinds.cpp, plus its number in
+// PotentialKind, and its menu line and questions in each language's table of
+// the dialogue's texts (dialogue/dialogue_texts.cpp).
 #include <span>
 #include <string_view>
 
@@ -14,14 +15,12 @@
 namespace numerov {
 
 struct PotentialParameter {
-    std::string_view question;    // asked in the dialogue, in the plain form
     std::string_view file_label;  // the results-file line before its value
     Stored CalculationInput::*field;
 };
 
 struct PotentialKindDescription {
     PotentialKind kind;
-    std::string_view menu_line;   // the kind's line in the potential menu
     std::string_view file_title;  // the results file's line naming the potential
     std::span<const PotentialParameter> parameters;  // after the nuclear charge, in order
     // V(r) rounded once; r > 0.

@@ -88,6 +88,31 @@ TEST(CommandLine, RefusedFormsAreNamed) {
     }
 }
 
+TEST(CommandLine, TheLanguageIsEsOrEn) {
+    const std::pair<std::vector<std::string>, std::optional<Language>> accepted[] = {
+        {{}, std::nullopt},
+        {{"--lang", "es"}, Language::Spanish},
+        {{"--lang=en"}, Language::English},
+        {{"--lang", "es", "--lang", "en"}, Language::English},  // the last one counts
+        {{"--la", "en", "--stream"}, Language::English},        // an unambiguous abbreviation
+    };
+    for (const auto& [words, language] : accepted) {
+        const ParsedCommandLine parsed = parse(words);
+        EXPECT_EQ(parsed.error, "") << ::testing::PrintToString(words);
+        EXPECT_EQ(parsed.options.language, language) << ::testing::PrintToString(words);
+    }
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--lang"}, "option '--lang' needs an argument"},
+        {{"--lang", "de"}, "unknown language 'de' for '--lang' (es or en)"},
+        {{"--lang", "EN"}, "unknown language 'EN' for '--lang' (es or en)"},
+        {{"--lang", "en_GB"}, "unknown language 'en_GB' for '--lang' (es or en)"},
+        {{"--lang="}, "unknown language '' for '--lang' (es or en)"},
+    };
+    for (const auto& [words, error] : refused) {
+        EXPECT_EQ(parse(words).error, error) << ::testing::PrintToString(words);
+    }
+}
+
 TEST(CommandLine, ParsingTwiceStartsAfresh) {
     EXPECT_EQ(parse({"-x"}).error, "unknown option '-x'");
     EXPECT_EQ(parse({"--stream"}).error, "");

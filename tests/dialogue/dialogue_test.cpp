@@ -19,7 +19,7 @@ struct DialogueFixture {
     ScreenModel screen;
     ScriptedConsole console;
     ScreenChannel channel{screen, console};
-    Dialogue dialogue{channel};
+    Dialogue dialogue{channel, spanish_texts()};
 };
 
 TEST(Dialogue, QuestionFormsShowTheirPrompts) {
@@ -71,7 +71,7 @@ TEST(Dialogue, AStreamEchoesEachAnswer) {
     DialogueFixture f;
     ScriptedConsole stream(true);
     ScreenChannel channel(f.screen, stream);
-    Dialogue dialogue(channel);
+    Dialogue dialogue(channel, spanish_texts());
     stream.answer("x1").answer("3");
     EXPECT_EQ(dialogue.ask_number("energia=", QuestionForm::Plain), 3.0f);
     EXPECT_EQ(stream.output(), "energia=x1\n\nRedo from start\nenergia=3\n");

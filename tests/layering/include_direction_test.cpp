@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each folder may include besides itself. The code map in the developer's
-// documents is checked against it (below).
+// What each folder may include besides itself. The code map of
+// docs/DEVELOPING.md is checked against it (below).
 const std::map<std::string, std::set<std::string>>& allowed_uses() {
     static const std::map<std::string, std::set<std::string>> table = {
         // The computing layers.

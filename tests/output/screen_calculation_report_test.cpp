@@ -19,12 +19,15 @@ namespace {
 
 using testing::text_row;
 
+const CalculationHeaders spanish_headers{"CALCULO DE LA FUNCION POR METODO DE NUMEROV",
+                                         "NORMALIZO EL ORBITAL CALCULADO Y BUSCO SU MAXIMO"};
+
 TEST(ScreenCalculationReport, HeadersAtTheCursorAndTheCounterOnRow20) {
     ScreenModel screen;
     screen.open_graphics_screen();
     testing::ScriptedConsole console(true);
     ScreenChannel channel(screen, console);
-    ScreenCalculationReport report(channel);
+    ScreenCalculationReport report(channel, spanish_headers);
     screen.move_text_cursor(13, 1);
 
     report.integration_starts();
@@ -46,7 +49,7 @@ TEST(ScreenCalculationReport, ACalculationShowsItsHeadersAroundTheCounter) {
     screen.open_graphics_screen();
     testing::ScriptedConsole console(true);
     ScreenChannel channel(screen, console);
-    ScreenCalculationReport report(channel);
+    ScreenCalculationReport report(channel, spanish_headers);
     CalculationInput input;
     input.point_count = 5;
     input.kind = PotentialKind::Hydrogenic;
@@ -88,7 +91,7 @@ TEST(ScreenCalculationReport, CounterItemIsTheFreeNumberTextOfEveryValue) {
     screen.open_graphics_screen();
     LastLineConsole console;
     ScreenChannel channel(screen, console);
-    ScreenCalculationReport report(channel);
+    ScreenCalculationReport report(channel, spanish_headers);
     auto item_of = [&](int i) {
         console.line.clear();
         const int line_ends = console.line_ends;

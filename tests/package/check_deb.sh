@@ -48,7 +48,9 @@ for path in ./usr/bin/numerov ./usr/bin/numerov-levels ./usr/bin/numerov-termina
             ./usr/share/man/man1/numerov.1.gz ./usr/share/man/man1/numerov-levels.1.gz \
             ./usr/share/doc/numerov/README.md ./usr/share/doc/numerov/reading-results.md \
             ./usr/share/doc/numerov/copyright ./usr/share/doc/numerov/changelog.gz \
-            ./usr/share/lintian/overrides/numerov; do
+            ./usr/share/lintian/overrides/numerov ./usr/share/doc/numerov/examples/hydrogen-1s.txt \
+            ./usr/share/doc/numerov/examples/orsenda.txt ./usr/share/doc/numerov/examples/green-sellin-zachor.txt \
+            ./usr/share/bash-completion/completions/numerov ./usr/share/bash-completion/completions/numerov-levels; do
   grep -qx "$path" <<<"$(contents "$base")" || fail "numerov lacks $path"
 done
 for path in ./usr/bin/numerov-window ./usr/share/man/man1/numerov-window.1.gz \
@@ -60,6 +62,7 @@ done
 ! grep -Eq 'numerov-window$|\.desktop$|/icons/' <<<"$(contents "$base")" || fail "numerov holds the window's files"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$source_dir/package/copyright" || fail "the copyright file is not in the machine-readable format"
+grep -q '^License: Expat$' "$source_dir/package/copyright" || fail "the copyright file grants no licence"
 
 # numerov alone.
 root="$scratch/root"

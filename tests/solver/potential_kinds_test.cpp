@@ -1,5 +1,5 @@
-// The table of potential kinds that the menu, the questions, the results
-// file and the potential all read.
+// The table of potential kinds that the dialogue, the results file and the
+// potential all read.
 #include "solver/potential_kinds.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,7 @@ namespace {
 TEST(PotentialKinds, MenuNumbersAreTheKindAnswers) {
     int expected_number = 1;
     for (const PotentialKindDescription& kind : potential_kinds()) {
-        EXPECT_EQ(static_cast<int>(kind.kind), expected_number) << kind.menu_line;
-        EXPECT_EQ(kind.menu_line.substr(0, 5), std::to_string(expected_number) + " -> ");
+        EXPECT_EQ(static_cast<int>(kind.kind), expected_number) << kind.file_title;
         EXPECT_EQ(potential_kind_of(static_cast<Stored>(expected_number)), kind.kind);
         EXPECT_EQ(description_of(kind.kind), &kind);
         ++expected_number;
@@ -44,8 +43,8 @@ TEST(PotentialKinds, EveryParameterFillsItsOwnField) {
     for (const PotentialKindDescription& kind : potential_kinds()) {
         for (const PotentialParameter& parameter : kind.parameters) {
             const Stored* field = &(input.*parameter.field);
-            EXPECT_FALSE(common.count(field)) << parameter.question;
-            EXPECT_TRUE(seen.insert(field).second) << parameter.question;
+            EXPECT_FALSE(common.count(field)) << parameter.file_label;
+            EXPECT_TRUE(seen.insert(field).second) << parameter.file_label;
         }
     }
     EXPECT_EQ(seen.size(), 6u);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "dialogue/program.h"
+#include "services/dialogue_language.h"
 #include "services/posix_file_system.h"
 #include "services/quit_signals.h"
 #include "consoles/stream/stream_console.h"
@@ -25,7 +26,9 @@ int main(int argc, char* argv[]) {
     StreamConsole console(0, 1);
     SystemClock clock;
     PosixFileSystem files;
-    const int status = run_program(screen, console, clock, files);
+    const LanguageChoice language = choose_language(std::nullopt);
+    if (!language.warning.empty()) std::fprintf(stderr, "numerov: %s\n", language.warning.c_str());
+    const int status = run_program(screen, console, clock, files, texts_in(language.language));
     console.flush();
     return status;
 }

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "dialogue/program.h"
+#include "services/dialogue_language.h"
 #include "services/system_clock.h"
 #include "consoles/web/downloads_file_system.h"
 #include "consoles/web/web_console.h"
@@ -21,7 +22,9 @@ int main() {
     WebConsole console(screen);
     SystemClock clock;
     DownloadsFileSystem files;
-    const int status = run_program(screen, console, clock, files);
+    // The page chooses the dialogue's language by setting NUMEROV_LANG in
+    // the module's environment before the run.
+    const int status = run_program(screen, console, clock, files, texts_in(choose_language(std::nullopt).language));
     page_program_ended(status);
     return status;
 }

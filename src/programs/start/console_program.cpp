@@ -13,6 +13,7 @@
 #include "consoles/screens_recorder.h"
 #include "core/fault.h"
 #include "dialogue/program.h"
+#include "services/dialogue_language.h"
 #include "services/install_layout.h"
 #include "services/posix_file_system.h"
 #include "services/quit_signals.h"
@@ -67,9 +68,12 @@ ProgramStart start_program(int argc, char* argv[]) {
 int run_on(ScreenModel& screen, Console& console, const CommandLine& options) {
     SystemClock clock;
     PosixFileSystem files(program_name);
-    if (!options.screens_folder) return run_program(screen, console, clock, files);
+    const LanguageChoice language = choose_language(options.language);
+    if (!language.warning.empty()) std::fprintf(stderr, "%s: %s\n", program_name, language.warning.c_str());
+    const DialogueTexts& texts = texts_in(language.language);
+    if (!options.screens_folder) return run_program(screen, console, clock, files, texts);
     ScreensRecorder recorder(console, screen, *options.screens_folder);
-    const int status = run_program(screen, recorder, clock, files);
+    const int status = run_program(screen, recorder, clock, files, texts);
     pictures_summary = recorder.where_pictures_went();
     return status == exit_status::normal && recorder.failed() ? exit_status::failure : status;
 }
