@@ -41,12 +41,23 @@ std::string maps_of_a_stream_run() {
     return {std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
 }
 
+// The C++ runtime is linked into the program, but for the sanitizers' build,
+// whose runtime wants the shared one.
+const char* static_runtime_or(const char* library) {
+#ifdef NUMEROV_STATIC_RUNTIME
+    return library;
+#else
+    (void)library;
+    return "libSDL2";
+#endif
+}
+
 TEST(ConsolePrograms, AStreamRunMapsNoWindowLibrary) {
     const std::string maps = maps_of_a_stream_run();
     ASSERT_NE(maps.find("numerov"), std::string::npos) << maps;  // it is the program's map
     ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;
     for (const char* library : {"libSDL2", "libX11", "libxcb", "libasound", "libpulse", "libwayland", "libdbus",
-                                "libsystemd", "libchafa", "libglib", "libstdc++"}) {
+                                "libsystemd", "libchafa", "libglib", static_runtime_or("libstdc++")}) {
         EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped:\n" << maps;
     }
 }
@@ -61,7 +72,8 @@ TEST(ConsolePrograms, TheProgramLinksNoWindowLibrary) {
     ASSERT_EQ(pclose(pipe), 0) << listing;
     ASSERT_NE(listing.find("libc.so"), std::string::npos) << listing;
     for (const char* library :
-         {"libSDL2", "libX11", "libasound", "libpulse", "libwayland", "libchafa", "libglib", "libstdc++"}) {
+         {"libSDL2", "libX11", "libasound", "libpulse", "libwayland", "libchafa", "libglib",
+          static_runtime_or("libstdc++")}) {
         EXPECT_EQ(listing.find(library), std::string::npos) << library << " is linked:\n" << listing;
     }
 }

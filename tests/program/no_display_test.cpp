@@ -30,7 +30,13 @@ TEST(NoDisplay, TheReportGoesToTheTerminal) {
 
     EXPECT_EQ(status, 1);
     EXPECT_EQ(shown, "\r\nIllegal function call\r\n");  // the terminal turns line feeds into CR LF
+#ifdef NUMEROV_WINDOW_BINARY
     EXPECT_NE(said.find("no graphics display"), std::string::npos) << said;
+#else
+    // A build without the window says so.
+    EXPECT_NE(said.find("the numerov-window program "), std::string::npos) << said;
+    EXPECT_NE(said.find(" is missing"), std::string::npos) << said;
+#endif
     EXPECT_NE(said.find("text stream"), std::string::npos) << said;
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), '\n');
