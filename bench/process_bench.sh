@@ -22,6 +22,10 @@ work=$(mktemp -d /tmp/numerov-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 printf '%s\n' '' 1 1 0 -0.5 30 '' '' '' n psi.txt >answers.txt
+# A C++ hello world linked as numerov is (its C++ runtime static): what any
+# C++ program of this build pays to start.
+printf '#include <iostream>\nint main() { std::cout << "hello" << std::endl; }\n' >hello.cpp
+c++ -std=c++20 -O2 -static-libstdc++ -static-libgcc hello.cpp -o hello
 
 /usr/bin/python3 - "$program" "$here/numpy_session.py" "$rounds" <<'PY'
 import statistics, subprocess, sys, time
@@ -29,6 +33,7 @@ import statistics, subprocess, sys, time
 program, numpy_script, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 commands = {
     "true": ["/bin/true"],
+    "hello": ["./hello"],
     "session": [program],
     "start-up": [program, "--version"],
     "numpy": ["/usr/bin/python3", numpy_script, "psi-numpy.txt"],
@@ -52,11 +57,12 @@ for _ in range(rounds):
         times[name].append(run(argv))
 median = {name: statistics.median(values) for name, values in times.items()}
 print(f"medians of {rounds} rounds (spawn to exit, no shell)")
-for name, label in (("true", "/bin/true"), ("start-up", "numerov --version"), ("session", "session"),
-                    ("numpy", "numpy script")):
+for name, label in (("true", "/bin/true"), ("hello", "C++ hello world"), ("start-up", "numerov --version"),
+                    ("session", "session"), ("numpy", "numpy script")):
     print(f"{label:25s} {median[name] * 1000:8.3f} ms")
-print(f"session / /bin/true       = {median['session'] / median['true']:6.2f}   (goal: at most 2)")
-print(f"numpy script / session    = {median['numpy'] / median['session']:6.1f}   (goal: at least 40)")
+print(f"session / /bin/true       = {median['session'] / median['true']:6.2f}   (goal: at most 1.5)")
+print(f"session / hello world     = {median['session'] / median['hello']:6.2f}")
+print(f"numpy script / session    = {median['numpy'] / median['session']:6.1f}   (goal: at least 50)")
 PY
 # The session really ran: the table of its 401 points after the 7 header lines.
 [[ $(grep -c '' psi.txt) -eq 408 ]] || { echo "process_bench: the session's psi.txt is not whole" >&2; exit 1; }
