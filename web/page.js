@@ -277,7 +277,8 @@
 
   // --- The dialogue's language: Spanish unless the address asks for English
   // (?lang=en, a link a teacher can hand out). A choice starts the dialogue
-  // afresh in it and goes into the address; the keys stay where they were.
+  // afresh in it and goes into the address; the focus stays on the choice,
+  // so that the keyboard can go on from there.
   const languageInAddress = () => (new URLSearchParams(location.search).get('lang') === 'en' ? 'en' : 'es');
   let language = languageInAddress();
   languageChoice.value = language;
@@ -295,6 +296,7 @@
     if (wake) wake();
     wake = null;
     keys = [];
+    setStatus('');
     ended.hidden = true;
     running = true;
     document.body.dataset.state = 'running';
