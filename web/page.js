@@ -1,7 +1,7 @@
 // The page around numerov: starts the program (numerov.js), hands it the
 // keys typed on its screen, draws the screen it sends on the canvas, plays
-// the beep, offers the results file and the picture for download, and shows
-// the end of the run.
+// the beep, offers the results file and the picture for download, shows
+// the end of the run, and starts the dialogue afresh in the language chosen.
 (function () {
   'use strict';
   const { meaningOfKeyDown, keysOfText, firstLine } = globalThis.NumerovKeys;
@@ -18,11 +18,16 @@
   const ended = document.getElementById('ended');
   const endedStatus = document.getElementById('ended-status');
   const focusHint = document.getElementById('focus-hint');
+  const languageChoice = document.getElementById('language-choice');
 
   // The keys typed and not yet taken, and the program's wait for one.
   let keys = [];
   let wake = null;
   let running = false;
+  // The run the page serves; an earlier one, left behind when the language
+  // changes, is answered no more (its waits never end, its screens are not
+  // shown).
+  let currentRun = 0;
 
   function queueKeys(codes) {
     if (!running) return;
@@ -203,17 +208,19 @@
     if (event.detail > 0 && running) focusScreen();
   });
 
-  // --- What the program asks of the page (src/consoles/web/).
-  const page = {
-    takeKey() { return keys.length ? keys.shift() : -1; },
-    dropKeys() { keys = []; },
+  // --- What the program asks of the page (src/consoles/web/), for one run.
+  const pageFor = (run) => ({
+    takeKey() { return run === currentRun && keys.length ? keys.shift() : -1; },
+    dropKeys() { if (run === currentRun) keys = []; },
     waitForKey(timeoutMs) {
+      if (run !== currentRun) return new Promise(() => {});
       return new Promise((resolve) => {
         const timer = setTimeout(() => { wake = null; resolve(); }, timeoutMs);
         wake = () => { wake = null; clearTimeout(timer); resolve(); };
       });
     },
     show(pixels, palette) {
+      if (run !== currentRun) return;
       const data = image.data;
       for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
         const c = 3 * pixels[i];
@@ -224,20 +231,23 @@
       }
       context.putImageData(image, 0, 0);
     },
-    beep,
+    beep() { if (run === currentRun) beep(); },
     plotFinished(kind, calculation, zoom) {
+      if (run !== currentRun) return;
       canvas.dispatchEvent(new CustomEvent('numerov-plot', { detail: { kind, calculation, zoom } }));
     },
     fileWritten(path, bytes) {
+      if (run !== currentRun) return;
       const name = path.split('/').pop();
       offer(new Blob([bytes], { type: 'application/octet-stream' }), name,
         `${name} (${bytes.length} bytes)`).id = 'results-' + downloads.children.length;
     },
     acknowledgementAwaited(awaited) {
+      if (run !== currentRun) return;
       setStatus(awaited ? 'Pulse una tecla para terminar · press a key to end' : '');
     },
-    programEnded(exitStatus) { finish(exitStatus); },
-  };
+    programEnded(exitStatus) { if (run === currentRun) finish(exitStatus); },
+  });
 
   function finish(exitStatus, why) {
     if (!running) return;
@@ -265,28 +275,50 @@
       : `El programa no pudo arrancar · The program could not start (${error})`);
   }
 
-  function start() {
+  // --- The dialogue's language: Spanish unless the address asks for English
+  // (?lang=en, a link a teacher can hand out). A choice starts the dialogue
+  // afresh in it and goes into the address; the focus stays on the choice,
+  // so that the keyboard can go on from there.
+  const languageInAddress = () => (new URLSearchParams(location.search).get('lang') === 'en' ? 'en' : 'es');
+  let language = languageInAddress();
+  languageChoice.value = language;
+  languageChoice.addEventListener('change', () => {
+    language = languageChoice.value === 'en' ? 'en' : 'es';
+    const address = new URL(location.href);
+    if (language === 'en') address.searchParams.set('lang', 'en');
+    else address.searchParams.delete('lang');
+    try { history.replaceState(history.state, '', address); } catch { /* an address the browser keeps */ }
+    start({ keepFocus: true });
+  });
+
+  function start({ keepFocus = false } = {}) {
+    const run = ++currentRun;
+    if (wake) wake();
+    wake = null;
     keys = [];
+    setStatus('');
     ended.hidden = true;
     running = true;
     document.body.dataset.state = 'running';
     delete document.body.dataset.exitStatus;
     context.fillStyle = '#000';
     context.fillRect(0, 0, width, height);
-    focusScreen();
+    if (!keepFocus) focusScreen();
     showWhereKeysGo();
     try {
       globalThis.createNumerov({
-        page,
+        page: pageFor(run),
+        // The program reads NUMEROV_LANG when it starts.
+        preRun: [(module) => { module.ENV.NUMEROV_LANG = language; }],
         print: (text) => console.log(text),
         printErr: (text) => console.error(text),
-        onAbort: (what) => finish(-1, `the program stopped: ${what}`),
-      }).catch(notStarted);
+        onAbort: (what) => { if (run === currentRun) finish(-1, `the program stopped: ${what}`); },
+      }).catch((error) => { if (run === currentRun) notStarted(error); });
     } catch (error) {
       notStarted(error);  // numerov.js did not load
     }
   }
-  document.getElementById('start-again').addEventListener('click', start);
+  document.getElementById('start-again').addEventListener('click', () => start());
   // True while the program waits for a key and has taken every key typed
   // (for the browser tests, which type as a person would: after the prompt).
   globalThis.numerovWaitsForKey = () => running && keys.length === 0 && wake !== null;
