@@ -226,7 +226,8 @@ LEVELS = [
      dict(kind=2, charge=3, A=0.5, a1=1.25, a2=2.5, n=[1, 2], rmax=30, points=601)),
     ("a state that is not there", ["--n", "1", "--L", "1", "--rmax", "60"], dict(n=[1], L=1, rmax=60)),
     ("a state that is not there, auto", ["--n", "1", "--L", "1"], dict(n=[1], L=1)),
-    # n = 4's outer turning point, 32 bohr, lies beyond an Rmax of 30.
+    # Hydrogen's outer turning points 2 n^2: 18 bohr for 3s leaves too short a
+    # tail before 30, and 4s's, 32, lies beyond it.
     ("not held by --rmax 30", ["--n", "3,4", "--rmax", "30"], dict(n=[3, 4], rmax=30)),
 ]
 
