@@ -17,17 +17,39 @@ struct Level {
     int nodes = 0;
     float energy = 0, peak = 0, peak_r = 0;
     std::optional<float> exact;    // -Z^2 / (2 n^2), for the hydrogen-like kind
-    std::string message;           // why it was not found
+    // The grid's last radius the state was searched on, in bohr: the
+    // request's, or the state's own with RmaxChoice::Auto (0 where no grid
+    // was tried).
+    float rmax = 0;
+    // Whether that Rmax holds the state found: its tail decays by e^-3 or
+    // more from the outer turning point to Rmax. A state found but not held
+    // keeps its numbers, and the message says why and what Rmax it needs.
+    bool held = true;
+    std::string message;           // why it was not found or not held
+
+    // Found and held: numerov-levels' exit status 0 for every such state.
+    bool good() const { return found && held; }
 };
 
-// The request's energy is not read; its L must be a whole number 0 ... 1000,
-// its Rmax above 0, and n above 0. Refused requests raise
-// std::invalid_argument.
-std::vector<Level> levels(const Request& request, const std::vector<int>& states);
-// Every state of the request's L below `below` (0 or less), in order of n.
-std::vector<Level> levels_below(const Request& request, float below);
+// Which Rmax each state is searched on: the request's (numerov-levels
+// --rmax R), or one of its own chosen from its outer turning point so that
+// its tail decays by about e^-5 before it (numerov-levels' default,
+// --rmax auto).
+enum class RmaxChoice { Given, Auto };
 
-// The same states as `numerov-levels --format tsv` prints them.
-std::string levels_tsv(const std::vector<Level>& levels, const Request& request);
+// The request's energy is not read, nor its Rmax with RmaxChoice::Auto; its
+// L must be a whole number 0 ... 1000, its Rmax above 0 (when given), and n
+// above 0. Refused requests raise std::invalid_argument. Each state found
+// is checked against its Rmax (Level::held).
+std::vector<Level> levels(const Request& request, const std::vector<int>& states,
+                          RmaxChoice rmax = RmaxChoice::Given);
+// Every state of the request's L below `below` (0 or less), in order of n;
+// with RmaxChoice::Auto counted on a grid that holds a state at `below`.
+std::vector<Level> levels_below(const Request& request, float below, RmaxChoice rmax = RmaxChoice::Given);
+
+// The same states as `numerov-levels --format tsv` prints them, with its
+// max_radius column for RmaxChoice::Auto.
+std::string levels_tsv(const std::vector<Level>& levels, const Request& request,
+                       RmaxChoice rmax = RmaxChoice::Given);
 
 }  // namespace numerov::api

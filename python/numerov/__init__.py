@@ -243,12 +243,17 @@ def calculate(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0
 class Level:
     """A bound state as numerov-levels finds it: n, L, nodes, energy
     (hartree), peak, peak_r (bohr), exact (-Z^2/(2 n^2) for kind 1, else
-    None), found, and message (why it was not found)."""
+    None), rmax (the grid's last radius the state was searched on, in bohr:
+    the one given, or the state's own when chosen automatically; 0 where no
+    grid was tried), found, held (whether that rmax holds the state found:
+    its tail decays by e^-3 or more from the outer turning point to rmax),
+    and message (why it was not found or not held, and what rmax it needs)."""
 
-    __slots__ = ("n", "L", "nodes", "energy", "peak", "peak_r", "exact", "found", "message")
+    __slots__ = ("n", "L", "nodes", "energy", "peak", "peak_r", "exact", "rmax", "found", "held", "message")
 
     def __init__(self, c):
         self.n, self.L, self.nodes, self.found, self.message = c.n, c.L, c.nodes, c.found, c.message
+        self.rmax, self.held = c.rmax, c.held
         nan = float("nan")
         self.energy = c.energy if c.found else nan
         self.peak = c.peak if c.found else nan
@@ -258,31 +263,39 @@ class Level:
     def __repr__(self):
         if not self.found:
             return f"<numerov.Level n={self.n} L={self.L}: {self.message}>"
+        held = "" if self.held else f", {self.message}"
         return (f"<numerov.Level n={self.n} L={self.L} nodes={self.nodes} E={self.energy:.7g} "
-                f"peak {self.peak:.7g} at r={self.peak_r:.7g}>")
+                f"peak {self.peak:.7g} at r={self.peak_r:.7g} rmax={self.rmax:g}{held}>")
 
 
 class Levels(list):
-    """The states found, in order; to_numpy() gives them as a structured array."""
+    """The states found, in order; to_numpy() gives them as a structured array
+    (n, L, nodes, energy, peak, peak_r, exact, rmax, held; energies in
+    hartree, radii in bohr)."""
 
     tsv: str = ""
 
     def to_numpy(self) -> _np.ndarray:
         dtype = [("n", "i4"), ("L", "i4"), ("nodes", "i4"), ("energy", "f4"), ("peak", "f4"),
-                 ("peak_r", "f4"), ("exact", "f4")]
-        rows = [(s.n, s.L, s.nodes, s.energy, s.peak, s.peak_r, _np.nan if s.exact is None else s.exact)
-                for s in self]
+                 ("peak_r", "f4"), ("exact", "f4"), ("rmax", "f4"), ("held", "?")]
+        rows = [(s.n, s.L, s.nodes, s.energy, s.peak, s.peak_r, _np.nan if s.exact is None else s.exact,
+                 s.rmax, s.held) for s in self]
         return _np.array(rows, dtype=dtype)
 
 
 def levels(n=None, *, below: float | None = None, kind: int = 1, charge: float = 1, L: int = 0,
-           rmax: float = 60, points: int = 401, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0,
-           D: float = 0, electrons: float = 0) -> Levels:
+           rmax: float | None = None, points: int = 401, A: float = 0, a1: float = 0, a2: float = 0,
+           H: float = 0, D: float = 0, electrons: float = 0) -> Levels:
     """The bound-state energies at which the dialogue's by-hand search
     converges (numerov-levels): for each n (an int or a list of them, n > L)
     or every state below the energy `below` (<= 0), the energy between two
     neighbouring singles where 2P(1) - P(2) changes sign with n - L - 1 nodes.
-    L must be a whole number 0 ... 1000 and rmax above 0. Energies in
+    L must be a whole number 0 ... 1000. rmax (bohr, above 0) is the grid's
+    last radius for every state; None (the default, numerov-levels' --rmax
+    auto) gives each state its own, chosen from its outer turning point so
+    that its tail decays by about e^-5 before it. Each state found is checked
+    against its rmax: Level.held is False, with a message saying why and what
+    rmax it needs, where the tail decays by less than e^-3. Energies in
     hartree, radii in bohr."""
     if (n is None) == (below is None):
         raise ValueError("give either n (the states) or below (an energy), as numerov-levels takes --n or --below")
@@ -293,9 +306,9 @@ def levels(n=None, *, below: float | None = None, kind: int = 1, charge: float =
             if isinstance(s, bool) or not isinstance(s, (int, _np.integer)):
                 raise TypeError(f"n must be whole numbers, not {type(s).__name__}")
         states = [int(s) for s in states]
-    request = _request(kind, charge, L, 0, rmax, points, A, a1, a2, H, D, electrons)
+    request = _request(kind, charge, L, 0, 0 if rmax is None else rmax, points, A, a1, a2, H, D, electrons)
     found, tsv = _numerov.levels(*request[:3], *request[4:], states,
-                                 None if below is None else _real(below, "below"))
+                                 None if below is None else _real(below, "below"), rmax is None)
     out = Levels(Level(c) for c in found)
     out.tsv = tsv
     return out

@@ -75,7 +75,9 @@ class Level:
     peak: float
     peak_r: float
     exact: float | None
+    rmax: float  # bohr: the grid's last radius the state was searched on
     found: bool
+    held: bool  # whether rmax holds the state found (its tail decays by e^-3 or more)
     message: str
 
 class Levels(list[Level]):
@@ -83,7 +85,7 @@ class Levels(list[Level]):
     def to_numpy(self) -> np.ndarray: ...
 
 def levels(n: int | Iterable[int] | None = None, *, below: float | None = None, kind: int = 1,
-           charge: float = 1, L: int = 0, rmax: float = 60, points: int = 401, A: float = 0, a1: float = 0,
+           charge: float = 1, L: int = 0, rmax: float | None = None, points: int = 401, A: float = 0, a1: float = 0,
            a2: float = 0, H: float = 0, D: float = 0, electrons: float = 0) -> Levels: ...
 
 class ScanResult:

@@ -276,20 +276,23 @@ PYBIND11_MODULE(_numerov, m) {
         .def_readonly("peak", &Level::peak)
         .def_readonly("peak_r", &Level::peak_r)
         .def_readonly("exact", &Level::exact)
+        .def_readonly("rmax", &Level::rmax)
+        .def_readonly("held", &Level::held)
         .def_readonly("message", &Level::message);
 
     m.def("levels", [](int kind, double charge, double L, double rmax, int points, double A, double a1, double a2,
                        double H, double D, double electrons, std::optional<std::vector<int>> states,
-                       std::optional<double> below) {
+                       std::optional<double> below, bool auto_rmax) {
         const Request r = request_of(kind, charge, L, 0, rmax, points, A, a1, a2, H, D, electrons);
+        const RmaxChoice choice = auto_rmax ? RmaxChoice::Auto : RmaxChoice::Given;
         std::vector<Level> found;
         {
             const std::optional<float> below_single =
                 below ? std::optional<float>(single(*below, "below")) : std::nullopt;
             py::gil_scoped_release release;
-            found = below_single ? levels_below(r, *below_single) : levels(r, *states);
+            found = below_single ? levels_below(r, *below_single, choice) : levels(r, *states, choice);
         }
-        return py::make_tuple(found, levels_tsv(found, r));
+        return py::make_tuple(found, levels_tsv(found, r, choice));
     });
 
     m.def("table_number_text", [](float value) { return table_number_text(value); });

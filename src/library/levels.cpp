@@ -15,13 +15,17 @@ namespace {
 // The largest L and n the search is asked for, as numerov-levels takes them.
 constexpr int largest_state = 1000;
 
-CalculationInput search_input(const Request& request) {
+CalculationInput search_input(const Request& request, RmaxChoice rmax) {
     CalculationInput input = library::input_of(request);
     if (!(request.L >= 0 && request.L <= largest_state && std::floor(request.L) == request.L)) {
         throw std::invalid_argument("L must be a whole number from 0 to 1000 for the level search, not " +
                                     std::to_string(request.L));
     }
-    if (!(request.rmax > 0)) throw std::invalid_argument("rmax must be above 0 for the level search");
+    if (rmax == RmaxChoice::Auto) {
+        input.max_radius = 0;  // each state's own, as numerov-levels --rmax auto
+    } else if (!(request.rmax > 0)) {
+        throw std::invalid_argument("rmax must be above 0 for the level search");
+    }
     if (request.kind == Kind::GreenSellinZachor && request.D == 0) {
         throw std::invalid_argument("D must not be 0 for kind 3 (the potential divides by it)");
     }
@@ -34,6 +38,8 @@ Level level_of(const numerov::Level& found, const CalculationInput& input) {
     level.n = found.n;
     level.L = found.angular_momentum;
     level.message = found.message;
+    level.rmax = found.max_radius;
+    level.held = found.held;
     if (found.found) {
         level.found = true;
         level.nodes = found.found->resolved_nodes;
@@ -54,6 +60,8 @@ std::vector<numerov::Level> program_levels(const std::vector<Level>& levels) {
         l.n = level.n;
         l.angular_momentum = level.L;
         l.message = level.message;
+        l.max_radius = level.rmax;
+        l.held = level.held;
         if (level.found) {
             Trial t;
             t.energy = level.energy;
@@ -69,28 +77,32 @@ std::vector<numerov::Level> program_levels(const std::vector<Level>& levels) {
 
 }  // namespace
 
-std::vector<Level> levels(const Request& request, const std::vector<int>& states) {
-    const CalculationInput input = search_input(request);
+std::vector<Level> levels(const Request& request, const std::vector<int>& states, RmaxChoice rmax) {
+    const CalculationInput input = search_input(request, rmax);
     for (const int n : states) {
         if (n < 1 || n > largest_state) {
             throw std::invalid_argument("n must be a whole number from 1 to 1000, not " + std::to_string(n));
         }
     }
     std::vector<Level> out;
-    for (const int n : states) out.push_back(level_of(find_level(input, n), input));
+    for (const int n : states) {
+        out.push_back(level_of(rmax == RmaxChoice::Auto ? find_state_auto(input, n) : find_state(input, n), input));
+    }
     return out;
 }
 
-std::vector<Level> levels_below(const Request& request, float below) {
-    const CalculationInput input = search_input(request);
+std::vector<Level> levels_below(const Request& request, float below, RmaxChoice rmax) {
+    const CalculationInput input = search_input(request, rmax);
     if (!(below <= 0)) throw std::invalid_argument("below must be an energy of 0 or less");
     std::vector<Level> out;
-    for (const numerov::Level& found : find_levels_below(input, below)) out.push_back(level_of(found, input));
+    for (const numerov::Level& found : find_states_below(input, rmax == RmaxChoice::Auto, below)) {
+        out.push_back(level_of(found, input));
+    }
     return out;
 }
 
-std::string levels_tsv(const std::vector<Level>& levels, const Request& request) {
-    return level_tsv(program_levels(levels), search_input(request));
+std::string levels_tsv(const std::vector<Level>& levels, const Request& request, RmaxChoice rmax) {
+    return level_tsv(program_levels(levels), search_input(request, rmax), rmax == RmaxChoice::Auto);
 }
 
 }  // namespace numerov::api

@@ -212,13 +212,23 @@ def test_bad_arguments_of_the_other_calls():
 
 
 LEVELS = [
-    ("hydrogen s, n = 1..4", ["--n", "1..4", "--rmax", "60"], dict(n=[1, 2, 3, 4], rmax=60)),
+    # Each state on its own Rmax (numerov-levels' default and levels' rmax=None).
+    ("hydrogen s, n = 1..4, auto", ["--n", "1..4"], dict(n=[1, 2, 3, 4])),
+    ("hydrogen s, n = 1..4, --rmax 60", ["--n", "1..4", "--rmax", "60"], dict(n=[1, 2, 3, 4], rmax=60)),
+    ("Z = 3, n = 1..3, auto", ["--charge", "3", "--n", "1..3"], dict(charge=3, n=[1, 2, 3])),
+    ("L = 1, n = 2..4, auto", ["--L", "1", "--n", "2..4"], dict(L=1, n=[2, 3, 4])),
     ("Z = 2, L = 1, below -0.2", ["--charge", "2", "--L", "1", "--below", "-0.2", "--rmax", "40"],
      dict(charge=2, L=1, below=-0.2, rmax=40)),
+    ("Z = 2, L = 1, below -0.2, auto", ["--charge", "2", "--L", "1", "--below", "-0.2"],
+     dict(charge=2, L=1, below=-0.2)),
     ("Orsenda", ["--kind", "2", "--charge", "3", "--A", "0.5", "--a1", "1.25", "--a2", "2.5", "--n", "1,2",
                  "--rmax", "30", "--points", "601"],
      dict(kind=2, charge=3, A=0.5, a1=1.25, a2=2.5, n=[1, 2], rmax=30, points=601)),
     ("a state that is not there", ["--n", "1", "--L", "1", "--rmax", "60"], dict(n=[1], L=1, rmax=60)),
+    ("a state that is not there, auto", ["--n", "1", "--L", "1"], dict(n=[1], L=1)),
+    # Hydrogen's outer turning points 2 n^2: 18 bohr for 3s leaves too short a
+    # tail before 30, and 4s's, 32, lies beyond it.
+    ("not held by --rmax 30", ["--n", "3,4", "--rmax", "30"], dict(n=[3, 4], rmax=30)),
 ]
 
 
@@ -229,23 +239,49 @@ def test_levels_are_numerov_levels(name, options, call, levels_binary):
     assert done.returncode in (0, 1), done.stderr
     found = numerov.levels(**call)
     assert found.tsv == done.stdout
-    rows = [line.split("\t") for line in done.stdout.splitlines()[1:]]
+    header, *lines = done.stdout.splitlines()
+    columns = header.split("\t")
+    rows = [dict(zip(columns, line.split("\t"))) for line in lines]
     assert len(rows) == len(found)
+    # The program's status: 1 when a state is missing or not held.
+    assert done.returncode == (0 if all(s.found and s.held for s in found) else 1)
     table = found.to_numpy()
     for row, level, record in zip(rows, found, table):
-        assert level.n == int(row[0]) and level.L == int(row[1])
+        assert level.n == int(row["n"]) and level.L == int(row["L"])
+        assert level.message == row["message"]
+        # The Rmax given, or none where no grid was tried (n <= L).
+        if "rmax" in call:
+            assert "max_radius" not in row
+            assert level.rmax == (np.float32(call["rmax"]) if level.n > level.L else 0) == record["rmax"]
+        else:
+            assert np.float32(row["max_radius"] or 0) == np.float32(level.rmax) == record["rmax"]
         if not level.found:
-            assert level.message == row[8] and math.isnan(level.energy)
+            assert math.isnan(level.energy) and row["energy"] == ""
             continue
-        assert level.nodes == int(row[2]) == record["nodes"]
-        assert np.float32(row[3]) == np.float32(level.energy) == record["energy"]
-        assert np.float32(row[4]) == np.float32(level.peak) and np.float32(row[5]) == np.float32(level.peak_r)
-        assert (level.exact is None) == (row[6] == "")
+        # A state found carries a message only when its Rmax does not hold it.
+        assert level.held == (row["message"] == "") == record["held"]
+        assert level.nodes == int(row["nodes"]) == record["nodes"]
+        assert np.float32(row["energy"]) == np.float32(level.energy) == record["energy"]
+        assert np.float32(row["peak_value"]) == np.float32(level.peak)
+        assert np.float32(row["peak_radius"]) == np.float32(level.peak_r)
+        assert (level.exact is None) == (row["exact"] == "")
         if level.exact is not None:
-            assert np.float32(row[6]) == np.float32(level.exact)
-        # The state's own calculation has the found energy's peak.
-        c = numerov.calculate(**{k: v for k, v in call.items() if k not in ("n", "below")}, energy=level.energy)
+            assert np.float32(row["exact"]) == np.float32(level.exact)
+        # The state's own calculation, on its own Rmax, has the found energy's peak.
+        rest = {k: v for k, v in call.items() if k not in ("n", "below", "rmax")}
+        c = numerov.calculate(**rest, rmax=level.rmax, energy=level.energy)
         assert c.peak == np.float32(level.peak)
+
+
+def test_levels_rmax_auto_is_the_default_and_each_state_its_own():
+    auto = numerov.levels([1, 4])
+    assert auto.tsv == numerov.levels([1, 4], rmax=None).tsv
+    # The turning point 2 n^2 / Z moves out with n: 2 bohr for 1s, 32 for 4s.
+    assert 2 < auto[0].rmax < auto[1].rmax and auto[1].rmax > 32
+    assert all(s.held and s.message == "" for s in auto)
+    short = numerov.levels([4], rmax=30)[0]
+    assert short.found and not short.held and short.rmax == 30
+    assert short.message.startswith("not held by Rmax = 30")
 
 
 def test_scan_equals_a_loop_of_calculate():
