@@ -39,6 +39,7 @@ using testing::Capture;
 void give_up_after_a_minute(int) {
     static const char message[] = "\nwindow test: no answer from the window within 60 s\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    testing::end_x_server_now();
     _exit(1);
 }
 

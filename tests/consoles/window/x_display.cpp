@@ -50,6 +50,14 @@ std::uint32_t big_endian_32(const std::string& bytes, std::size_t at) {
 
 }  // namespace
 
+namespace {
+volatile sig_atomic_t g_x_server_pid = -1;
+}  // namespace
+
+void end_x_server_now() {
+    if (g_x_server_pid > 0) kill(static_cast<pid_t>(g_x_server_pid), SIGTERM);
+}
+
 XServer::XServer() {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) {
@@ -68,6 +76,7 @@ XServer::XServer() {
         m_failure = "Xvfb could not be started: is the xvfb package installed?";
         return;
     }
+    g_x_server_pid = m_pid;
     std::string number;
     pollfd readable{pipe_fds[0], POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -90,6 +99,7 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
+    g_x_server_pid = -1;
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         wait_process(m_pid);

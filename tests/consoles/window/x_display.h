@@ -13,6 +13,11 @@ namespace numerov::testing {
 
 // Starts Xvfb on a free display (chosen by the server itself) and points
 // DISPLAY at it; stops it again on destruction.
+// Ends the X server this process started, at once (only kill(2): safe in a
+// signal handler), for a test that gives up with _exit, so that the server
+// does not outlive it and hold the test runner's output open.
+void end_x_server_now();
+
 class XServer {
 public:
     XServer();
