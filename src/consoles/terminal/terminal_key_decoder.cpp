@@ -53,17 +53,6 @@ Key letter_key(std::uint8_t final_byte) {
     }
 }
 
-// A number of at most six digits, above 0; 0 for anything else.
-int positive_number(std::string_view digits) {
-    if (digits.empty() || digits.size() > 6) return 0;
-    int value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 bool is_parameter_byte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool is_intermediate_byte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
 // What may follow ESC O or ESC [ [: one character of 7-bit ASCII.
@@ -265,18 +254,6 @@ std::optional<std::string> TerminalKeyDecoder::next_reply() {
     std::string reply = std::move(m_replies.front());
     m_replies.pop_front();
     return reply;
-}
-
-std::optional<GraphicsGeometryLimit> graphics_geometry_limit_of(std::string_view reply) {
-    constexpr std::string_view start = "\x1b[?2;0;";
-    if (!reply.starts_with(start) || !reply.ends_with('S')) return std::nullopt;
-    const std::string_view numbers = reply.substr(start.size(), reply.size() - start.size() - 1);
-    const std::size_t separator = numbers.find(';');
-    if (separator == std::string_view::npos) return std::nullopt;
-    const int width = positive_number(numbers.substr(0, separator));
-    const int height = positive_number(numbers.substr(separator + 1));
-    if (width == 0 || height == 0) return std::nullopt;
-    return GraphicsGeometryLimit{width, height};
 }
 
 }  // namespace numerov

@@ -98,19 +98,4 @@ private:
     std::deque<std::string> m_replies;
 };
 
-// XTSMGRAPHICS: the largest sixel picture the terminal takes. The query
-// reads (action 1) the sixel geometry (item 2); the reply is
-// ESC [ ? 2 ; status ; width ; height S, status 0 for success.
-inline constexpr std::string_view graphics_geometry_limit_query = "\x1b[?2;1;0S";
-
-struct GraphicsGeometryLimit {
-    int width_px = 0;
-    int height_px = 0;
-    friend bool operator==(const GraphicsGeometryLimit&, const GraphicsGeometryLimit&) = default;
-};
-
-// The limit in a reply to that query; none for another reply, a failure
-// status, or a size of 0 or of more than six digits.
-std::optional<GraphicsGeometryLimit> graphics_geometry_limit_of(std::string_view reply);
-
 }  // namespace numerov

@@ -98,7 +98,4 @@ std::optional<PixelSize> pixel_size_of(std::string_view reply);
 // status or a size of 0.
 std::optional<PixelSize> graphic_limit_of(std::string_view reply);
 
-// The query for that answer: the largest geometry the terminal takes.
-inline constexpr std::string_view graphic_limit_query = "\x1b[?2;1;0S";
-
 }  // namespace numerov

@@ -366,26 +366,5 @@ TEST(TerminalKeyDecoder, TheQuietTimeInsideASequence) {
     }
 }
 
-TEST(TerminalKeyDecoder, TheGraphicsGeometryLimitOfXtsmgraphics) {
-    const struct {
-        std::string reply;
-        std::optional<GraphicsGeometryLimit> limit;
-    } cases[] = {
-        {"\x1b[?2;0;1000;1000S", GraphicsGeometryLimit{1000, 1000}},
-        {"\x1b[?2;0;640;480S", GraphicsGeometryLimit{640, 480}},
-        {"\x1b[?2;0;999999;1S", GraphicsGeometryLimit{999999, 1}},
-        {"\x1b[?2;3;0S", std::nullopt},              // failure
-        {"\x1b[?2;1;1000;1000S", std::nullopt},      // error in the item
-        {"\x1b[?1;0;1024S", std::nullopt},           // colour registers
-        {"\x1b[?2;0;0;1000S", std::nullopt},         // a size of 0
-        {"\x1b[?2;0;1000000;1000S", std::nullopt},   // seven digits
-        {"\x1b[?2;0;1000S", std::nullopt},           // one number
-        {"\x1b[?2;0;1000;1000;5S", std::nullopt},    // three
-        {"\x1b[?2;0;10a0;1000S", std::nullopt},
-        {"\x1b[4;600;800t", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(graphics_geometry_limit_of(c.reply), c.limit) << c.reply.substr(1);
-}
-
 }  // namespace
 }  // namespace numerov

@@ -177,6 +177,9 @@ TEST(TerminalReplies, GraphicLimitFromTheGraphicsAttributes) {
         {"\x1b[?2;1;1000;1000S", std::nullopt},   // not success
         {"\x1b[?1;0;1024S", std::nullopt},        // the colour registers
         {"\x1b[?2;0;0;0S", std::nullopt},
+        {"\x1b[?2;0;0;1000S", std::nullopt},     // a size of 0
+        {"\x1b[?2;0;10a0;1000S", std::nullopt},
+        {"\x1b[4;600;800t", std::nullopt},       // another reply
         {"\x1b[?2;0;1000S", std::nullopt},
         {"\x1b[?2;0;1000;1000;5S", std::nullopt},
         {"\x1b[?2;0;1234567;480S", std::nullopt},
