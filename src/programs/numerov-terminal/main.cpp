@@ -17,12 +17,10 @@ int main(int argc, char* argv[]) {
     NoScreen no_screen;
     no_screen.asked = start.options.console;
     if (start.options.console == ConsoleChoice::Window) {
-        no_screen.window_why_not = hand_over_to(window_program, argv);
-        return report_no_screen(no_screen);
+        return hand_over_or_report(window_program, no_screen, &NoScreen::window_why_not, argv);
     }
     if (start.options.console == ConsoleChoice::Stream) {
-        no_screen.terminal_why_not = hand_over_to(stream_program, argv);
-        return report_no_screen(no_screen);
+        return hand_over_or_report(stream_program, no_screen, &NoScreen::terminal_why_not, argv);
     }
     // Why the window could not be had, when numerov or numerov-window tried it first.
     if (const char* refusal = getenv(window_refusal_variable)) no_screen.window_why_not = refusal;

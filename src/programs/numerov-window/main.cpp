@@ -18,12 +18,10 @@ int main(int argc, char* argv[]) {
     NoScreen no_screen;
     no_screen.asked = start.options.console;
     if (start.options.console == ConsoleChoice::Terminal) {
-        no_screen.terminal_why_not = hand_over_to(terminal_program, argv);
-        return report_no_screen(no_screen);
+        return hand_over_or_report(terminal_program, no_screen, &NoScreen::terminal_why_not, argv);
     }
     if (start.options.console == ConsoleChoice::Stream) {
-        no_screen.window_why_not = hand_over_to(stream_program, argv);
-        return report_no_screen(no_screen);
+        return hand_over_or_report(stream_program, no_screen, &NoScreen::window_why_not, argv);
     }
     const bool automatic = start.options.console == ConsoleChoice::Automatic && getenv(automatic_choice_variable);
     unsetenv(automatic_choice_variable);
@@ -36,6 +34,5 @@ int main(int argc, char* argv[]) {
         return report_no_screen(no_screen);
     }
     setenv(window_refusal_variable, no_screen.window_why_not.c_str(), 1);
-    no_screen.terminal_why_not = hand_over_to(terminal_program, argv);
-    return report_no_screen(no_screen);
+    return hand_over_or_report(terminal_program, no_screen, &NoScreen::terminal_why_not, argv);
 }

@@ -59,13 +59,11 @@ int main(int argc, char* argv[]) {
     NoScreen no_screen;
     no_screen.asked = options.console;
     if (options.console == ConsoleChoice::Terminal) {
-        no_screen.terminal_why_not = hand_over_to(terminal_program, argv);
-        return report_no_screen(no_screen);
+        return hand_over_or_report(terminal_program, no_screen, &NoScreen::terminal_why_not, argv);
     }
     no_screen.window_why_not = hand_over_to(window_program, argv);
     if (options.console == ConsoleChoice::Window) return report_no_screen(no_screen);
     // Automatic, and the window's program is not there.
     setenv(window_refusal_variable, no_screen.window_why_not.c_str(), 1);
-    no_screen.terminal_why_not = hand_over_to(terminal_program, argv);
-    return report_no_screen(no_screen);
+    return hand_over_or_report(terminal_program, no_screen, &NoScreen::terminal_why_not, argv);
 }

@@ -125,4 +125,9 @@ std::string hand_over_to(const char* program, char* argv[]) {
     return "cannot start " + path + ": " + std::strerror(errno);
 }
 
+int hand_over_or_report(const char* program, NoScreen no_screen, std::string NoScreen::*reason, char* argv[]) {
+    no_screen.*reason = hand_over_to(program, argv);
+    return report_no_screen(no_screen);
+}
+
 }  // namespace numerov

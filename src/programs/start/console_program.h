@@ -64,4 +64,8 @@ int report_no_screen(NoScreen what);
 // same arguments. Returns only when that cannot be done, with the reason.
 std::string hand_over_to(const char* program, char* argv[]);
 
+// hand_over_to, and where that cannot be done the report of `no_screen`
+// with the reason in its field `reason`; returns the report's status.
+int hand_over_or_report(const char* program, NoScreen no_screen, std::string NoScreen::*reason, char* argv[]);
+
 }  // namespace numerov
