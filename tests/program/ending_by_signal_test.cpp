@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/pipe.h"
 #include "support/program_process.h"
 #include "support/small_file_system.h"
 
@@ -37,28 +38,7 @@ const std::string answers_up_to_the_file = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n";
 // Its results file: 7 header lines and 401 lines of values.
 constexpr std::uintmax_t whole_results_at_least = 401 * 20;
 
-struct Pipe {
-    int read_end = -1;
-    int write_end = -1;
-    Pipe() {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        read_end = fds[0];
-        write_end = fds[1];
-    }
-    ~Pipe() {
-        close_read();
-        close_write();
-    }
-    void close_read() {
-        if (read_end >= 0) close(read_end);
-        read_end = -1;
-    }
-    void close_write() {
-        if (write_end >= 0) close(write_end);
-        write_end = -1;
-    }
-};
+using testing::Pipe;
 
 // Reads `fd` into `text` until it ends with `wanted` (false: the output
 // ended first, or nothing came for 30 s).

@@ -26,6 +26,7 @@
 
 #include "core/fault.h"
 #include "dialogue/program.h"
+#include "support/pipe.h"
 #include "support/child_process.h"
 #include "ports/file_system.h"
 #include "services/quit_signals.h"
@@ -123,24 +124,7 @@ std::string drain(int fd) {
     return bytes;
 }
 
-struct Pipe {
-    int read_end = -1;
-    int write_end = -1;
-    Pipe() {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        read_end = fds[0];
-        write_end = fds[1];
-    }
-    ~Pipe() {
-        if (read_end >= 0) close(read_end);
-        if (write_end >= 0) close(write_end);
-    }
-    void close_write() {
-        close(write_end);
-        write_end = -1;
-    }
-};
+using testing::Pipe;
 
 // A quit signal ends the program by itself (1000 + its number, as
 // exit_status_of tells it), once the program has done what it must.
