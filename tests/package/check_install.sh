@@ -28,7 +28,7 @@ complete_words() {
   PATH="$prefix/bin:$PATH" bash --norc --noprofile -c '
     source "$1"; source "$2"; shift 2
     COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
-    spec=$(complete -p "$1"); function=${spec#*-F }; function=${function%% *}
+    registered=$(complete -p "$1"); function=${registered#*-F }; function=${function%% *}
     "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "' _ \
     "$prefix/share/bash-completion/completions/numerov" \
