@@ -111,17 +111,19 @@ std::string hand_over_to(const char* program, char* argv[]) {
     const std::string folder = executable_folder();
     if (folder.empty()) return std::string("cannot find ") + program + ": /proc is not mounted";
     const std::string path = (std::filesystem::path(folder) / program).string();
-    if (access(path.c_str(), X_OK) != 0) {
+    // Named by its own path, so that what the dynamic loader says of a
+    // library it lacks names the program that needs it. The exec itself
+    // tells whether it may run (access(2) would ask with the real user's
+    // rights, not those the exec uses).
+    argv[0] = const_cast<char*>(path.c_str());
+    execv(path.c_str(), argv);
+    if (errno == ENOENT) {
         // The window comes in a package of its own; the others are the
         // program's own package.
         const std::string package = std::string(program) == window_program ? window_program : "numerov";
         return "the " + std::string(program) + " program " + path + " is missing: the package " + package +
                " brings it";
     }
-    // Named by its own path, so that what the dynamic loader says of a
-    // library it lacks names the program that needs it.
-    argv[0] = const_cast<char*>(path.c_str());
-    execv(path.c_str(), argv);
     return "cannot start " + path + ": " + std::strerror(errno);
 }
 
