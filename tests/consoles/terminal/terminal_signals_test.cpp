@@ -24,6 +24,7 @@
 
 #include "dialogue/program.h"
 #include "consoles/terminal/vterm_program.h"
+#include "support/scratch_folder.h"
 #include "support/small_file_system.h"
 
 namespace numerov {
@@ -172,8 +173,18 @@ TEST_F(TerminalSignalsTest, EachQuitSignalEndsAWriteToATerminalThatStoppedReadin
 // it writes on the one it was given.
 TEST_F(TerminalSignalsTest, EachQuitSignalEndsAStalledWriteOnASharedTerminal) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user";
+    // The programs run from a folder that user may open: the build tree may
+    // lie in one it may not (a private temporary folder), and numerov must
+    // find numerov-terminal beside it.
+    const testing::ScratchFolder programs("shared-terminal-programs");
+    ASSERT_TRUE(programs.made());
+    fs::permissions(programs.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    const fs::path build = fs::path(NUMEROV_BINARY).parent_path();
+    for (const char* program : {"numerov", "numerov-terminal"}) fs::copy_file(build / program, programs.path() / program);
     VtermLaunch launch;
     launch.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    launch.binary = (programs.path() / "numerov").string();
     expect_quit_signals_end_a_stalled_write(launch);
 }
 

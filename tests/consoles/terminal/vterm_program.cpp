@@ -58,7 +58,7 @@ void append_utf8(std::string& out, std::uint32_t c) {
         unsetenv("WAYLAND_DISPLAY");
         for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> words = launch.arguments;
-        words.insert(words.begin(), NUMEROV_BINARY);
+        words.insert(words.begin(), launch.binary);
         words.insert(words.begin(), launch.launcher.begin(), launch.launcher.end());
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());

@@ -45,6 +45,8 @@ struct VtermLaunch {
     std::optional<rlim_t> file_size_limit;
     // A command that runs the program (setpriv with its options), found in PATH.
     std::vector<std::string> launcher;
+    // The program to run; numerov-terminal is looked for beside it.
+    std::string binary = NUMEROV_BINARY;
 };
 
 class VtermProgram {
