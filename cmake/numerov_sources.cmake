@@ -37,7 +37,7 @@ endif()
 #   dialogue  the questions, the program flow
 # The computing layers are core ... plots; output, results and dialogue use
 # the console's and the file system's interfaces (header-only, in
-# src/services).
+# src/ports).
 set(NUMEROV_LAYERS core text solver screen plots output results dialogue)
 set(NUMEROV_COMPUTING_LAYERS core text solver screen plots)
 set(NUMEROV_LAYER_core_USES)

@@ -10,6 +10,7 @@
 #include "library/library_input.h"
 #include "output/results_channel.h"
 #include "ports/clock.h"
+#include "services/no_quit_watch.h"
 #include "services/posix_file_system.h"
 #include "services/system_clock.h"
 #include "results/results_file.h"
@@ -72,7 +73,9 @@ std::string results_text(const Calculation& calculation, const DateTime& when) {
 
 void save_results(const Calculation& calculation, const std::string& path) {
     const library::SolvedState state = library::solved_state_of(calculation);
-    PosixFileSystem files;
+    // The calling program keeps its own signals: nothing here watches them.
+    const NoQuitWatch no_quit;
+    PosixFileSystem files(no_quit);
     SystemClock clock;
     try {
         ResultsFileChannel channel(files.create_or_replace(path));

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/fault.h"
-#include "services/quit_signals.h"
+#include "services/interruptible_write.h"
 
 namespace numerov {
 
@@ -61,8 +61,8 @@ namespace {
 
 class PosixOutputFile final : public OutputFile {
 public:
-    PosixOutputFile(int fd, bool regular, std::string path, std::string program)
-        : m_fd(fd), m_regular(regular), m_path(std::move(path)), m_program(std::move(program)) {}
+    PosixOutputFile(const QuitWatch& quit, int fd, bool regular, std::string path, std::string program)
+        : m_quit(quit), m_fd(fd), m_regular(regular), m_path(std::move(path)), m_program(std::move(program)) {}
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
@@ -81,15 +81,15 @@ public:
             return;
         }
         // A FIFO or a device may block for as long as its other end wants:
-        // a quit signal ends the wait, and the file stays short.
-        const WriteOutcome outcome = write_interruptibly(m_fd, bytes.data(), bytes.size(), WriteWait::UntilQuit);
+        // a quit ends the wait, and the file stays short.
+        const WriteOutcome outcome = write_interruptibly(m_quit, m_fd, bytes.data(), bytes.size(), WriteWait::UntilQuit);
         m_written += outcome.written;
         if (outcome.quit) {
             const std::string line = (m_program.empty() ? "numerov" : m_program) + ": " + m_path +
                                      ": writing stopped by a signal after " +
                                      std::to_string(m_written) + " bytes: the results file is incomplete\n";
-            write_interruptibly(2, line.data(), line.size(), WriteWait::NoWait);
-            throw QuitRequest{pending_quit_signal().value_or(QuitReason::Terminate)};
+            write_interruptibly(m_quit, 2, line.data(), line.size(), WriteWait::NoWait);
+            throw QuitRequest{m_quit.pending().value_or(QuitReason::Terminate)};
         }
         if (outcome.error != 0) failed(outcome.error, "");
     }
@@ -106,7 +106,7 @@ public:
     }
 
 private:
-    // A regular file takes its bytes in a moment: a quit signal waits until
+    // A regular file takes its bytes in a moment: a quit waits until
     // the file is whole and closed.
     void write_regular(std::span<const std::uint8_t> bytes) {
         std::size_t done = 0;
@@ -134,11 +134,12 @@ private:
             const std::string line = m_program + ": " + m_path + ": " + std::strerror(error_number) +
                                      std::string(when) + " after " + std::to_string(m_written) +
                                      " bytes: the results file is incomplete\n";
-            write_interruptibly(2, line.data(), line.size(), WriteWait::NoWait);
+            write_interruptibly(m_quit, 2, line.data(), line.size(), WriteWait::NoWait);
         }
         throw Fault(write_error_message(error_number));
     }
 
+    const QuitWatch& m_quit;
     int m_fd = -1;
     bool m_regular = false;
     std::string m_path;
@@ -189,7 +190,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_or_replace(std::string_view 
         ::close(fd);
         throw Fault(open_error_message(error_number));
     }
-    return std::make_unique<PosixOutputFile>(fd, S_ISREG(info.st_mode), path, m_program);
+    return std::make_unique<PosixOutputFile>(m_quit, fd, S_ISREG(info.st_mode), path, m_program);
 }
 
 }  // namespace numerov

@@ -1,11 +1,13 @@
 #pragma once
 // Files on a POSIX file system. The file is locked for the whole time it is
 // open, so that a second writer is refused as a sharing violation. A write
-// that a quit signal stops leaves the file short, and a line on standard
-// error says how many bytes it holds.
+// to a FIFO or a device waits for it as long as its watch reports no quit;
+// one that a quit stops leaves the file short, and a line on standard error
+// says how many bytes it holds.
 #include <string>
 
 #include "ports/file_system.h"
+#include "services/quit_watch.h"
 
 namespace numerov {
 
@@ -13,15 +15,16 @@ class PosixFileSystem final : public FileSystem {
 public:
     // The failure of a write or a close is only raised, for the caller to
     // report.
-    PosixFileSystem() = default;
+    explicit PosixFileSystem(const QuitWatch& quit) : m_quit(quit) {}
     // Each file that a failed write or close leaves incomplete under its name
     // is also told on standard error, in a line that `program` begins, with
     // the system's reason and the bytes it holds, beside the failure report.
-    explicit PosixFileSystem(std::string program) : m_program(std::move(program)) {}
+    PosixFileSystem(const QuitWatch& quit, std::string program) : m_quit(quit), m_program(std::move(program)) {}
 
     std::unique_ptr<OutputFile> create_or_replace(std::string_view utf8_path) override;
 
 private:
+    const QuitWatch& m_quit;
     std::string m_program;
 };
 

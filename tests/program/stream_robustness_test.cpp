@@ -380,9 +380,9 @@ TEST(StreamRobustness, ASignalDuringAFaultsReportLeavesItsMessage) {
     Pipe out;
     const int in = input_file("fault_signal_answers.txt", answers_up_to_the_file(401) + "psi.txt\n");
     const int status = testing::run_in_child([&] {
-        install_quit_signal_handlers();
+        QuitSignals quit_signals;
         ScreenModel screen;
-        StreamConsole console(in, out.write_end);
+        StreamConsole console(quit_signals, in, out.write_end);
         testing::FixedClock clock;
         FailingWithSignal files;
         const int run_status = run_program(screen, console, clock, files);

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@
 #include "core/fault.h"
 #include "support/child_process.h"
 #include "support/scratch_folder.h"
+#include "support/scripted_quit_watch.h"
 
 namespace numerov {
 namespace {
@@ -87,7 +90,8 @@ protected:
 
     testing::ScratchFolder m_scratch{"files"};
     std::filesystem::path m_folder;
-    PosixFileSystem m_files;
+    testing::ScriptedQuitWatch m_quit;
+    PosixFileSystem m_files{m_quit};
 };
 
 TEST_F(PosixFileSystemTest, CreatesTheFileWithWhatIsWritten) {
@@ -236,6 +240,46 @@ TEST_F(PosixFileSystemTest, FifoWithoutReaderIsADeviceFailureNotAHang) {
     const auto fifo = path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     EXPECT_EQ(fault_of_creating(fifo), message::device_io_error);
+}
+
+// A FIFO whose reader stops reading holds the write only until a quit: the
+// file stays as short as the reader got it, and standard error says so.
+TEST_F(PosixFileSystemTest, AQuitEndsAWriteToAFifoThatStoppedReading) {
+    const auto fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int capacity = fcntl(reader, F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    PosixFileSystem files(m_quit, "numerov");
+    auto file = files.create_or_replace(fifo.string());
+    m_quit.ask_when_blocked(QuitReason::Interrupt);
+
+    int said[2];
+    ASSERT_EQ(pipe2(said, O_CLOEXEC | O_NONBLOCK), 0);
+    const int standard_error = dup(2);
+    dup2(said[1], 2);
+    std::optional<QuitReason> reason;
+    try {
+        file->write(std::vector<std::uint8_t>(static_cast<std::size_t>(capacity) * 2, 'x'));
+    } catch (const QuitRequest& request) {
+        reason = request.reason;
+    }
+    dup2(standard_error, 2);
+    close(standard_error);
+    char line[256] = {};
+    const ssize_t length = read(said[0], line, sizeof line - 1);
+    close(said[0]);
+    close(said[1]);
+
+    EXPECT_EQ(reason, QuitReason::Interrupt);
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(std::max<ssize_t>(length, 0))),
+              "numerov: " + fifo.string() + ": writing stopped by a signal after " + std::to_string(capacity) +
+                  " bytes: the results file is incomplete\n");
+    std::vector<char> got(static_cast<std::size_t>(capacity) * 2);
+    EXPECT_EQ(read(reader, got.data(), got.size()), capacity);
+    EXPECT_NO_THROW(file->close());
+    close(reader);
 }
 
 TEST_F(PosixFileSystemTest, NoFreeDescriptorIsTooManyFiles) {

@@ -7,7 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "services/quit_signals.h"
+#include "services/interruptible_write.h"
 #include "text/cp437.h"
 
 namespace numerov {
@@ -21,7 +21,7 @@ constexpr std::size_t output_buffer_bytes = 4096;
 
 StreamConsole::~StreamConsole() {
     if (!m_output_failure && !m_output.empty()) {
-        write_interruptibly(m_out_fd, m_output.data(), m_output.size(), WriteWait::NoWait);
+        write_interruptibly(m_quit, m_out_fd, m_output.data(), m_output.size(), WriteWait::NoWait);
     }
 }
 
@@ -45,18 +45,18 @@ void StreamConsole::answer_entered(std::string_view cp437) {
     m_cut_told = false;
 }
 
-void StreamConsole::let_events_run() { throw_if_quit_signal(); }
+void StreamConsole::let_events_run() { m_quit.throw_if_pending(); }
 
 void StreamConsole::flush() {
     write_out(true);
-    throw_if_quit_signal();
+    m_quit.throw_if_pending();
 }
 
 // Sends the buffer; what the output does not take is dropped with it. The
 // first failure is told and raised once; later output goes nowhere.
 void StreamConsole::write_out(bool waits) {
     if (m_output_failure || m_output.empty()) return;
-    const WriteOutcome outcome = write_interruptibly(m_out_fd, m_output.data(), m_output.size(),
+    const WriteOutcome outcome = write_interruptibly(m_quit, m_out_fd, m_output.data(), m_output.size(),
                                                      waits ? WriteWait::UntilQuit : WriteWait::NoWait);
     m_output.erase(0, outcome.written);
     if (outcome.error != 0) {
@@ -75,12 +75,12 @@ void StreamConsole::output_failed(int error_number) {
     }
     m_output_failure = QuitReason::OutputFailed;
     const std::string line = std::string("numerov: standard output: ") + std::strerror(error_number) + "\n";
-    write_interruptibly(m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
+    write_interruptibly(m_quit, m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
 }
 
 std::optional<QuitReason> StreamConsole::finish() {
     try {
-        write_out(!pending_quit_signal());
+        write_out(!m_quit.pending());
     } catch (const QuitRequest&) {
     }
     // What was read ahead goes back to a file, for whoever reads it next.
@@ -94,7 +94,7 @@ void StreamConsole::tell(std::string_view what) {
     std::string question = utf8_of_cp437(m_current_line);
     while (!question.empty() && question.back() == ' ') question.pop_back();
     const std::string line = "numerov: \"" + question + "\": " + std::string(what) + "\n";
-    write_interruptibly(m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
+    write_interruptibly(m_quit, m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
 }
 
 void StreamConsole::failure_reported(std::string_view report) {
@@ -103,7 +103,7 @@ void StreamConsole::failure_reported(std::string_view report) {
     std::string line = "numerov: " + utf8_of_cp437(report);
     if (!question.empty()) line += " at \"" + question + "\"";
     line += '\n';
-    write_interruptibly(m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
+    write_interruptibly(m_quit, m_error_fd, line.data(), line.size(), WriteWait::UntilQuit);
 }
 
 void StreamConsole::key_refused(const Key& key) {
@@ -143,14 +143,14 @@ Key StreamConsole::wait_to_go_on() {
 }
 
 // Reads the next block of input: true when there is one, false at the end of
-// the input. A quit signal that arrives before or during the wait is thrown.
+// the input. A quit that arrives before or during the wait is thrown.
 bool StreamConsole::fill_input() {
     if (m_input_ended) return false;
     flush();
     for (;;) {
-        switch (wait_for_descriptor(m_in_fd, POLLIN, -1)) {
+        switch (m_quit.wait_for(m_in_fd, POLLIN, -1)) {
         case Readiness::QuitPending:
-            throw_if_quit_signal();
+            m_quit.throw_if_pending();
             break;
         case Readiness::NotYet:  // no time limit: only after a spurious wake-up
             continue;

@@ -11,6 +11,7 @@
 
 #include "ports/console.h"
 #include "consoles/stream/stream_key_decoder.h"
+#include "services/quit_watch.h"
 #include "text/cp437.h"
 
 namespace numerov {
@@ -18,8 +19,10 @@ namespace numerov {
 class StreamConsole final : public Console, public Transcript {
 public:
     // SIGPIPE must be ignored (the program does so at its start), so that a
-    // closed reader of the output shows up as a failed write.
-    StreamConsole(int in_fd, int out_fd, int error_fd = 2) : m_in_fd(in_fd), m_out_fd(out_fd), m_error_fd(error_fd) {}
+    // closed reader of the output shows up as a failed write. Its waits for
+    // input and output end when `quit` reports a quit.
+    StreamConsole(const QuitWatch& quit, int in_fd, int out_fd, int error_fd = 2)
+        : m_quit(quit), m_in_fd(in_fd), m_out_fd(out_fd), m_error_fd(error_fd) {}
     StreamConsole(const StreamConsole&) = delete;
     StreamConsole& operator=(const StreamConsole&) = delete;
     // Writes out what is still buffered, if the output takes it at once.
@@ -30,7 +33,7 @@ public:
 
     // These raise QuitRequest when the output fails (BrokenPipe for a reader
     // that left, OutputFailed otherwise, with one line on the error
-    // descriptor) or when a quit signal arrives while the output is full.
+    // descriptor) or when a quit arrives while the output is full.
     void text_printed(std::string_view cp437) override;
     void line_end_printed() override;
     // The answer goes out with its line end.
@@ -39,7 +42,7 @@ public:
     // One line on the error descriptor: the report and the question it
     // ended at, `numerov: Overflow at "Radio maximo de calculo="`.
     void failure_reported(std::string_view report) override;
-    // Only answers a pending quit signal.
+    // Only answers a pending quit.
     void let_events_run() override;
 
     Key wait_key() override;
@@ -55,11 +58,11 @@ public:
     void pause_briefly() override {}
 
     // Writes out the buffered output, waiting for the output as long as no
-    // quit signal is pending.
+    // quit is pending.
     void flush();
 
     // The end of the run: writes out the rest (without waiting once a quit
-    // signal is pending) and puts a seekable input's offset back after the
+    // is pending) and puts a seekable input's offset back after the
     // last byte used. The way the output failed, if it did (here or before).
     std::optional<QuitReason> finish();
 
@@ -71,6 +74,7 @@ private:
     bool fill_input();
     void tell(std::string_view what);
 
+    const QuitWatch& m_quit;
     int m_in_fd = 0;
     int m_out_fd = 1;
     int m_error_fd = 2;

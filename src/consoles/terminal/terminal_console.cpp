@@ -12,7 +12,6 @@
 
 #include "services/io_mode.h"
 #include "consoles/screenshot.h"
-#include "services/quit_signals.h"
 #include "consoles/terminal/terminal_abilities.h"
 #include "consoles/terminal/terminal_frame.h"
 #include "consoles/terminal/terminal_key_decoder.h"
@@ -30,9 +29,10 @@ constexpr auto pause_length = std::chrono::milliseconds(500);
 
 class TerminalConsole final : public Console {
 public:
-    TerminalConsole(const ScreenModel& screen, std::unique_ptr<TerminalSession> session, TerminalAbilities abilities,
-                    TerminalKeyDecoder decoder)
+    TerminalConsole(const ScreenModel& screen, const QuitWatch& quit, std::unique_ptr<TerminalSession> session,
+                    TerminalAbilities abilities, TerminalKeyDecoder decoder)
         : m_screen(screen),
+          m_quit(quit),
           m_session(std::move(session)),
           m_decoder(std::move(decoder)),
           m_frame(abilities),
@@ -43,7 +43,7 @@ public:
 
 
     void let_events_run() override {
-        throw_if_quit_signal();
+        m_quit.throw_if_pending();
         read_ready_input();
         take_signal_events();
         if (frame_due() && Clock::now() - m_last_frame >= frame_interval) present();
@@ -51,7 +51,7 @@ public:
 
     Key wait_key() override {
         for (;;) {
-            throw_if_quit_signal();
+            m_quit.throw_if_pending();
             read_ready_input();
             take_signal_events();
             if (const auto key = next_program_key()) return *key;
@@ -87,7 +87,7 @@ public:
     void pause_briefly() override {
         const auto end = Clock::now() + pause_length;
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
-            throw_if_quit_signal();
+            m_quit.throw_if_pending();
             take_signal_events();
             if (frame_due()) present();
             pollfd wakeup{m_session->wakeup_fd(), POLLIN, 0};
@@ -192,6 +192,7 @@ private:
     }
 
     const ScreenModel& m_screen;
+    const QuitWatch& m_quit;
     std::unique_ptr<TerminalSession> m_session;
     TerminalKeyDecoder m_decoder;
     TerminalFrame m_frame;
@@ -206,17 +207,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, std::string& why_not) {
+std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not) {
     if (dumb_terminal(std::getenv("TERM"))) {
         why_not = "TERM is dumb: the terminal cannot show a screen";
         return nullptr;
     }
-    auto session = TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, why_not);
+    auto session = TerminalSession::open(STDIN_FILENO, STDOUT_FILENO, quit, why_not);
     if (!session) return nullptr;
     TerminalKeyDecoder decoder;
     const TerminalAbilities abilities =
         ask_terminal_abilities(*session, decoder, std::getenv("COLORTERM"), std::getenv("TERM"));
-    return std::make_unique<TerminalConsole>(screen, std::move(session), abilities, std::move(decoder));
+    return std::make_unique<TerminalConsole>(screen, quit, std::move(session), abilities, std::move(decoder));
 }
 
 }  // namespace numerov

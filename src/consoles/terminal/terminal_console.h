@@ -8,6 +8,7 @@
 
 #include "ports/console.h"
 #include "screen/screen_model.h"
+#include "services/quit_watch.h"
 
 namespace numerov {
 
@@ -16,6 +17,7 @@ namespace numerov {
 // they are not a terminal. F12 saves the screen as numerov-YYYYMMDD-HHMMSS.png
 // in the current folder, as in the window. The terminal is put back as it was
 // when the console is destroyed, and on every signal that ends the program.
-std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, std::string& why_not);
+// Its waits end when `quit` (which must outlive it) reports a quit.
+std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not);
 
 }  // namespace numerov

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "services/interruptible_write.h"
 #include "services/quit_signals.h"
 
 namespace numerov {
@@ -98,14 +99,14 @@ void put_terminal_back_at_once() {
 }
 
 // At the end of the session: the way back waits for the terminal to take it,
-// unless a quit signal is or becomes pending; then it goes as above.
-void put_terminal_back() {
-    if (!pending_quit_signal()) {
+// unless a quit is or becomes pending; then it goes as above.
+void put_terminal_back(const QuitWatch& quit) {
+    if (!quit.pending()) {
         if (g_write_unfinished) {
-            write_interruptibly(write_fd(), end_open_sequence, sizeof end_open_sequence - 1, WriteWait::UntilQuit);
+            write_interruptibly(quit, write_fd(), end_open_sequence, sizeof end_open_sequence - 1, WriteWait::UntilQuit);
         }
         const WriteOutcome outcome =
-            write_interruptibly(write_fd(), leave_sequence, sizeof leave_sequence - 1, WriteWait::UntilQuit);
+            write_interruptibly(quit, write_fd(), leave_sequence, sizeof leave_sequence - 1, WriteWait::UntilQuit);
         if (!outcome.quit) {
             tcsetattr(g_in_fd, TCSANOW, &g_saved_modes);
             return;
@@ -201,7 +202,8 @@ int size_from_environment(const char* name, int otherwise) {
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, std::string& why_not) {
+std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, QuitWatch& quit,
+                                                       std::string& why_not) {
     if (!isatty(in_fd) || !isatty(out_fd)) {
         why_not = "standard input and output are not both a terminal";
         return nullptr;
@@ -233,7 +235,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, st
         g_write_fd = ::open(terminal_name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     }
     tcsetattr(g_in_fd, TCSANOW, &g_raw_modes);
-    write_interruptibly(write_fd(), enter_sequence, sizeof enter_sequence - 1, WriteWait::UntilQuit);
+    write_interruptibly(quit, write_fd(), enter_sequence, sizeof enter_sequence - 1, WriteWait::UntilQuit);
 
     install(SIGWINCH, on_resize, SA_RESTART);
     install(SIGCONT, on_continue, SA_RESTART);
@@ -242,18 +244,18 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, st
     struct sigaction hangup {};
     g_took_hangup = sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler == SIG_DFL;
     if (g_took_hangup) install(SIGHUP, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
-    set_quit_signal_wakeup_fd(g_wakeup_pipe[1]);
-    return std::unique_ptr<TerminalSession>(new TerminalSession(in_fd, out_fd));
+    quit.wake_through(g_wakeup_pipe[1]);
+    return std::unique_ptr<TerminalSession>(new TerminalSession(in_fd, out_fd, quit));
 }
 
 TerminalSession::~TerminalSession() {
-    set_quit_signal_wakeup_fd(-1);
+    m_quit.wake_through(-1);
     signal(SIGTSTP, SIG_DFL);
     signal(SIGCONT, SIG_DFL);
     signal(SIGWINCH, SIG_DFL);
     // Put back before the crash handlers go, so that a crash meanwhile puts
     // it back once more rather than not at all.
-    put_terminal_back();
+    put_terminal_back(m_quit);
     for_each_fatal_signal([](int s) { signal(s, SIG_DFL); });
     if (g_took_hangup) signal(SIGHUP, SIG_DFL);
     if (g_write_fd >= 0) ::close(g_write_fd);
@@ -268,8 +270,9 @@ int TerminalSession::wakeup_fd() const { return g_wakeup_pipe[0]; }
 
 void TerminalSession::write(std::string_view bytes) {
     g_write_unfinished = 1;
-    const WriteOutcome outcome = write_interruptibly(write_fd(), bytes.data(), bytes.size(), WriteWait::UntilQuit);
-    if (outcome.quit) throw QuitRequest{pending_quit_signal().value_or(QuitReason::Terminate)};
+    const WriteOutcome outcome =
+        write_interruptibly(m_quit, write_fd(), bytes.data(), bytes.size(), WriteWait::UntilQuit);
+    if (outcome.quit) throw QuitRequest{m_quit.pending().value_or(QuitReason::Terminate)};
     // A terminal that fails (gone after a hangup) ends the input too; the
     // console learns it there.
     g_write_unfinished = 0;

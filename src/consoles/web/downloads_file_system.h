@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ports/file_system.h"
+#include "services/no_quit_watch.h"
 #include "services/posix_file_system.h"
 
 namespace numerov {
@@ -14,7 +15,9 @@ public:
     std::unique_ptr<OutputFile> create_or_replace(std::string_view utf8_path) override;
 
 private:
-    PosixFileSystem m_files;
+    // A page gets no signals: its memory file system never makes a write wait.
+    NoQuitWatch m_no_quit;
+    PosixFileSystem m_files{m_no_quit};
 };
 
 }  // namespace numerov

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "consoles/screenshot.h"
-#include "services/quit_signals.h"
 #include "pictures/screen_text_cells.h"
 #include "consoles/window/beeper.h"
 #include "consoles/window/window_icon.h"
@@ -59,8 +58,8 @@ struct OpenWindow {
 
 class WindowConsole final : public Console {
 public:
-    WindowConsole(const ScreenModel& screen, SDL_Window* window, SDL_Renderer* renderer)
-        : m_screen(screen), m_window{window}, m_picture(screen, renderer) {
+    WindowConsole(const ScreenModel& screen, const QuitWatch& quit, SDL_Window* window, SDL_Renderer* renderer)
+        : m_screen(screen), m_quit(quit), m_window{window}, m_picture(screen, renderer) {
         SDL_StartTextInput();
         SDL_GetWindowSize(window, &m_windowed_width, &m_windowed_height);
         SDL_GetWindowPosition(window, &m_windowed_x, &m_windowed_y);
@@ -143,7 +142,7 @@ public:
 private:
     void throw_if_quit() const {
         if (m_closed) throw QuitRequest{QuitReason::WindowClosed};
-        throw_if_quit_signal();
+        m_quit.throw_if_pending();
     }
 
     QueuedKey take_key() {
@@ -407,6 +406,7 @@ private:
     }
 
     const ScreenModel& m_screen;
+    const QuitWatch& m_quit;
     // Declared in the order they are made: destroyed the other way round.
     OpenWindow m_window;
     WindowPicture m_picture;
@@ -431,7 +431,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> open_window_console(const ScreenModel& screen, std::string& why_not) {
+std::unique_ptr<Console> open_window_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not) {
     // The program handles SIGINT and SIGTERM itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -456,7 +456,7 @@ std::unique_ptr<Console> open_window_console(const ScreenModel& screen, std::str
         SDL_Quit();
         return nullptr;
     }
-    return std::make_unique<WindowConsole>(screen, window, renderer);
+    return std::make_unique<WindowConsole>(screen, quit, window, renderer);
 }
 
 }  // namespace numerov

@@ -5,6 +5,7 @@
 
 #include "ports/console.h"
 #include "screen/screen_model.h"
+#include "services/quit_watch.h"
 
 namespace numerov {
 
@@ -16,7 +17,8 @@ namespace numerov {
 // numerov-YYYYMMDD-HHMMSS.png in the current folder) and Alt+Enter (full
 // screen on and off); neither reaches the program. Closing the window throws
 // QuitRequest{WindowClosed} from the call that notices it, and again from
-// every later call; a pending quit signal is thrown the same way.
-std::unique_ptr<Console> open_window_console(const ScreenModel& screen, std::string& why_not);
+// every later call; a quit that `quit` (which must outlive the console)
+// reports is thrown the same way.
+std::unique_ptr<Console> open_window_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not);
 
 }  // namespace numerov

@@ -21,11 +21,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    install_quit_signal_handlers();
+    QuitSignals quit_signals;
     ScreenModel screen;
-    StreamConsole console(0, 1);
+    StreamConsole console(quit_signals, 0, 1);
     SystemClock clock;
-    PosixFileSystem files;
+    PosixFileSystem files(quit_signals);
     const LanguageChoice language = choose_language(std::nullopt);
     if (!language.warning.empty()) std::fprintf(stderr, "numerov: %s\n", language.warning.c_str());
     const int status = run_program(screen, console, clock, files, texts_in(language.language));

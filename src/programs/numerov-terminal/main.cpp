@@ -28,8 +28,9 @@ int main(int argc, char* argv[]) {
     unsetenv(automatic_choice_variable);
     if (no_screen.window_why_not.empty()) no_screen.asked = ConsoleChoice::Terminal;
     ScreenModel screen;
-    if (const auto status = run_on_opened(open_terminal_console, screen, start.options, no_screen.terminal_why_not)) {
-        return ended(*status);
+    QuitSignals quit_signals;
+    if (const auto status = run_on_opened(open_terminal_console, screen, quit_signals, start.options, no_screen.terminal_why_not)) {
+        return ended(*status, quit_signals);
     }
     return report_no_screen(no_screen);
 }

@@ -26,8 +26,9 @@ int main(int argc, char* argv[]) {
     const bool automatic = start.options.console == ConsoleChoice::Automatic && getenv(automatic_choice_variable);
     unsetenv(automatic_choice_variable);
     ScreenModel screen;
-    if (const auto status = run_on_opened(open_window_console, screen, start.options, no_screen.window_why_not)) {
-        return ended(*status);
+    QuitSignals quit_signals;
+    if (const auto status = run_on_opened(open_window_console, screen, quit_signals, start.options, no_screen.window_why_not)) {
+        return ended(*status, quit_signals);
     }
     if (!automatic) {
         no_screen.asked = ConsoleChoice::Window;

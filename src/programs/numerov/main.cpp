@@ -20,16 +20,16 @@
 namespace {
 
 // The run on the text stream, its output written out before this returns.
-int run_stream(const numerov::CommandLine& options) {
+int run_stream(const numerov::CommandLine& options, const numerov::QuitSignals& quit_signals) {
     using namespace numerov;
     ScreenModel screen;
-    StreamConsole console(0, 1);
-    const int status = run_on(screen, console, options);
+    StreamConsole console(quit_signals, 0, 1);
+    const int status = run_on(screen, console, quit_signals, options);
     // An output that failed at its last write-out still changes a normal
     // end; a failure or a signal keeps its own status.
     const std::optional<QuitReason> output_failure = console.finish();
     if (output_failure && status == exit_status::normal) return exit_status_of(*output_failure);
-    if (const auto signal = pending_quit_signal(); signal && status == exit_status::normal) {
+    if (const auto signal = quit_signals.pending(); signal && status == exit_status::normal) {
         return exit_status_of(*signal);
     }
     return status;
@@ -46,7 +46,10 @@ int main(int argc, char* argv[]) {
     const bool stream = options.console == ConsoleChoice::Stream ||
                         (options.console == ConsoleChoice::Automatic &&
                          (detect_io_mode().stream() || dumb_terminal(getenv("TERM"))));
-    if (stream) return ended(run_stream(options));
+    if (stream) {
+        QuitSignals quit_signals;
+        return ended(run_stream(options, quit_signals), quit_signals);
+    }
 
     // The window where a display opens; the terminal itself where none does
     // and both ends are a terminal.

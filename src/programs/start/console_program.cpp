@@ -61,13 +61,12 @@ ProgramStart start_program(int argc, char* argv[]) {
     // told as the failure it is.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    install_quit_signal_handlers();
     return start;
 }
 
-int run_on(ScreenModel& screen, Console& console, const CommandLine& options) {
+int run_on(ScreenModel& screen, Console& console, const QuitWatch& quit, const CommandLine& options) {
     SystemClock clock;
-    PosixFileSystem files(program_name);
+    PosixFileSystem files(quit, program_name);
     const LanguageChoice language = choose_language(options.language);
     if (!language.warning.empty()) std::fprintf(stderr, "%s: %s\n", program_name, language.warning.c_str());
     const DialogueTexts& texts = texts_in(language.language);
@@ -78,21 +77,21 @@ int run_on(ScreenModel& screen, Console& console, const CommandLine& options) {
     return status == exit_status::normal && recorder.failed() ? exit_status::failure : status;
 }
 
-std::optional<int> run_on_opened(ConsoleOpener open, ScreenModel& screen, const CommandLine& options,
-                                 std::string& why_not) {
+std::optional<int> run_on_opened(ConsoleOpener open, ScreenModel& screen, QuitWatch& quit,
+                                 const CommandLine& options, std::string& why_not) {
     try {
-        const std::unique_ptr<Console> console = open(screen, why_not);
+        const std::unique_ptr<Console> console = open(screen, quit, why_not);
         if (!console) return std::nullopt;
-        return run_on(screen, *console, options);
+        return run_on(screen, *console, quit, options);
     } catch (const QuitRequest& quit) {
         return exit_status_of(quit.reason);
     }
 }
 
-int ended(int status) {
+int ended(int status, const QuitSignals& quit_signals) {
     std::fputs(pictures_summary.c_str(), stderr);
-    if (const auto signal = pending_quit_signal(); signal && status == exit_status_of(*signal)) {
-        end_by_pending_quit_signal();
+    if (const auto signal = quit_signals.pending(); signal && status == exit_status_of(*signal)) {
+        quit_signals.end_process_by_pending();
     }
     return status;
 }

@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "ports/console.h"
 #include "screen/screen_model.h"
+#include "services/quit_signals.h"
 
 namespace numerov {
 
@@ -36,25 +37,27 @@ struct ProgramStart {
 };
 
 // Reads the command line and answers --help and --version; on a good one,
-// ignores SIGPIPE and SIGXFSZ and installs the quit-signal handlers.
+// ignores SIGPIPE and SIGXFSZ. The program then watches the quit signals
+// (a QuitSignals of its own) before it runs anything.
 ProgramStart start_program(int argc, char* argv[]);
 
-// Runs the dialogue on `console`. A picture that could not be saved makes a
-// normal end a failure.
-int run_on(ScreenModel& screen, Console& console, const CommandLine& options);
+// Runs the dialogue on `console`, the results file watching `quit`. A
+// picture that could not be saved makes a normal end a failure.
+int run_on(ScreenModel& screen, Console& console, const QuitWatch& quit, const CommandLine& options);
 
 // Opens a console with `open` and runs the dialogue on it, the console put
 // away before this returns; none when it does not open (the reason is then
-// in `why_not`). A quit signal while the console is being set up ends it.
-using ConsoleOpener = std::unique_ptr<Console> (*)(const ScreenModel& screen, std::string& why_not);
-std::optional<int> run_on_opened(ConsoleOpener open, ScreenModel& screen, const CommandLine& options,
-                                 std::string& why_not);
+// in `why_not`). A quit while the console is being set up ends it.
+using ConsoleOpener = std::unique_ptr<Console> (*)(const ScreenModel& screen, QuitWatch& quit,
+                                                   std::string& why_not);
+std::optional<int> run_on_opened(ConsoleOpener open, ScreenModel& screen, QuitWatch& quit,
+                                 const CommandLine& options, std::string& why_not);
 
 // The exit status of a run, once its console is put away: what --screens
 // saved is said first; a run that a quit signal ended ends by that signal
 // instead, as a program that did not catch it would. A failure keeps its
 // status, whatever came during its report.
-int ended(int status);
+int ended(int status, const QuitSignals& quit_signals);
 
 // Without a screen there is nothing to report on: the report goes to the
 // terminal, without its key wait, and standard error says why and what to do.

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "services/quit_signals.h"
-#include "support/child_process.h"
+#include "support/scripted_quit_watch.h"
 
 namespace numerov {
 
@@ -26,7 +26,6 @@ static void PrintTo(const Key& key, std::ostream* out) {
 
 namespace {
 
-using testing::run_in_child;
 
 class Pipe {
 public:
@@ -99,7 +98,8 @@ std::vector<Key> keys_of(std::string_view input) {
     Pipe out;
     in.send(input);
     in.close_write();
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     std::vector<Key> keys;
     for (int guard = 0; guard < 64; ++guard) {
         keys.push_back(console.wait_key());
@@ -187,7 +187,8 @@ TEST(StreamConsole, EndOfInputIsReportedAgainAndAgain) {
     Pipe out;
     in.send("x");
     in.close_write();
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     EXPECT_EQ(console.wait_key(), character('x'));
     EXPECT_EQ(console.wait_key(), enter);  // the last line's end, which the input lacks
     EXPECT_EQ(console.wait_key(), end_of_input);
@@ -198,7 +199,8 @@ TEST(StreamConsole, EndOfInputIsReportedAgainAndAgain) {
 TEST(StreamConsole, KeysSplitAcrossReadsAreWhole) {
     Pipe in;
     Pipe out;
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     // Half a character is held until the rest comes.
     in.send("\xC3");
     in.send("\xB1");
@@ -220,7 +222,8 @@ TEST(StreamConsole, PrintedTextLeavesAsUtf8) {
     Pipe in;
     Pipe out;
     {
-        StreamConsole console(in.read_end(), out.write_end());
+        testing::ScriptedQuitWatch quit;
+        StreamConsole console(quit, in.read_end(), out.write_end());
         console.text_printed("ecuaci\xA2n");
         console.line_end_printed();
         console.text_printed("\x01 \xB0\xE3");
@@ -234,7 +237,8 @@ TEST(StreamConsole, PrintedTextLeavesAsUtf8) {
 TEST(StreamConsole, OutputIsBufferedUntilAFlush) {
     Pipe in;
     Pipe out;
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     console.text_printed("Z=");
     EXPECT_EQ(out.received(), "");
     console.flush();
@@ -245,7 +249,8 @@ TEST(StreamConsole, DestructionWritesOutTheBuffer) {
     Pipe in;
     Pipe out;
     {
-        StreamConsole console(in.read_end(), out.write_end());
+        testing::ScriptedQuitWatch quit;
+        StreamConsole console(quit, in.read_end(), out.write_end());
         console.text_printed("Fin");
         console.line_end_printed();
     }
@@ -255,7 +260,8 @@ TEST(StreamConsole, DestructionWritesOutTheBuffer) {
 TEST(StreamConsole, WaitWritesOutThePromptBeforeItBlocks) {
     Pipe in;
     Pipe out;
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     console.text_printed("Energia E? ");
     Key key;
     std::thread reader([&] { key = console.wait_key(); });
@@ -279,7 +285,8 @@ TEST(StreamConsole, ClosedOutputEndsTheRunQuietly) {
     // As the program does at its start: without it the test process would
     // end at the write below.
     std::signal(SIGPIPE, SIG_IGN);
-    StreamConsole console(in.read_end(), out.write_end(), errors.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end(), errors.write_end());
     std::optional<QuitReason> reason;
     try {
         console.text_printed(std::string(10'000, 'x'));
@@ -300,7 +307,8 @@ TEST(StreamConsole, AFullDeviceIsToldOnceOnTheErrorDescriptor) {
     ASSERT_GE(full, 0);
     Pipe in;
     Pipe errors;
-    StreamConsole console(in.read_end(), full, errors.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), full, errors.write_end());
     console.text_printed("Z=");
     std::optional<QuitReason> reason;
     try {
@@ -318,7 +326,8 @@ TEST(StreamConsole, AFullDeviceIsToldOnceOnTheErrorDescriptor) {
 TEST(StreamConsole, IsAStreamThatNeitherBeepsNorPauses) {
     Pipe in;
     Pipe out;
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     bool asked = false;
     console.failure_report_shown([&] { asked = true; });
     EXPECT_FALSE(asked) << "nobody is there to acknowledge the report";
@@ -335,7 +344,8 @@ TEST(StreamConsole, IsAStreamThatNeitherBeepsNorPauses) {
 TEST(StreamConsole, AnswersGoOutWithTheirLineEnd) {
     Pipe in;
     Pipe out;
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     console.text_printed("L? ");
     console.answer_entered("-0.5");
     console.text_printed("Z=");
@@ -348,7 +358,8 @@ TEST(StreamConsole, AnswersGoOutWithTheirLineEnd) {
 TEST(StreamConsole, GoingOnTakesTheWholeLine) {
     Pipe in;
     Pipe out;
-    StreamConsole console(in.read_end(), out.write_end());
+    testing::ScriptedQuitWatch quit;
+    StreamConsole console(quit, in.read_end(), out.write_end());
     in.send("xy\x01\nn\n\x03z\n\x03");
     in.close_write();
     EXPECT_EQ(console.wait_to_go_on(), enter);
@@ -377,8 +388,8 @@ int signal_child_waiting_for_a_key(int signal_number) {
     Pipe ready;
     const pid_t child = fork();
     if (child == 0) {
-        install_quit_signal_handlers();
-        StreamConsole console(in.read_end(), STDOUT_FILENO);
+        QuitSignals quit_signals;
+        StreamConsole console(quit_signals, in.read_end(), STDOUT_FILENO);
         if (write(ready.write_end(), "r", 1) != 1) {
             _exit(98);
         }
@@ -408,46 +419,71 @@ TEST(StreamConsoleSignals, InterruptEndsTheWaitForAKey) {
     EXPECT_EQ(signal_child_waiting_for_a_key(SIGINT), caught_interrupt);
 }
 
-TEST(StreamConsoleSignals, PendingSignalIsThrownByTheNextCall) {
-    const auto quit_from = [](auto call) {
-        return run_in_child([call] {
-            install_quit_signal_handlers();
-            Pipe in;
-            in.send("k");
-            StreamConsole console(in.read_end(), STDOUT_FILENO);
-            raise(SIGINT);
-            try {
-                call(console);
-            } catch (const QuitRequest& request) {
-                return exit_code_of(request);
-            }
-            return returned_a_key;
-        });
+// A quit asked before a call is thrown by the next one that may end the run.
+TEST(StreamConsole, APendingQuitIsThrownByTheNextCall) {
+    const auto quit_from = [](auto call) -> std::optional<QuitReason> {
+        testing::ScriptedQuitWatch quit;
+        Pipe in;
+        Pipe out;
+        in.send("k");
+        StreamConsole console(quit, in.read_end(), out.write_end());
+        quit.ask(QuitReason::Hangup);
+        try {
+            call(console);
+        } catch (const QuitRequest& request) {
+            return request.reason;
+        }
+        return std::nullopt;
     };
-    EXPECT_EQ(quit_from([](StreamConsole& console) { console.let_events_run(); }), caught_interrupt);
-    EXPECT_EQ(quit_from([](StreamConsole& console) { console.wait_key(); }), caught_interrupt);
+    EXPECT_EQ(quit_from([](StreamConsole& console) { console.let_events_run(); }), QuitReason::Hangup);
+    EXPECT_EQ(quit_from([](StreamConsole& console) { console.wait_key(); }), QuitReason::Hangup);
+    EXPECT_EQ(quit_from([](StreamConsole& console) { console.flush(); }), QuitReason::Hangup);
 }
 
-TEST(QuitSignals, FirstSignalStaysPending) {
-    const int code = run_in_child([] {
-        install_quit_signal_handlers();
-        if (pending_quit_signal()) {
-            return 1;
-        }
-        throw_if_quit_signal();
-        raise(SIGTERM);
-        raise(SIGINT);
-        if (pending_quit_signal() != QuitReason::Terminate) {
-            return 2;
-        }
-        try {
-            throw_if_quit_signal();
-        } catch (const QuitRequest& request) {
-            return request.reason == QuitReason::Terminate ? 0 : 3;
-        }
-        return 4;
-    });
-    EXPECT_EQ(code, 0);
+// A reader that stops reading holds the output only until a quit: the flush
+// ends with it, and the end of the run then writes what the output takes at
+// once and waits no more.
+TEST(StreamConsole, AQuitEndsTheWaitForAReaderThatStoppedReading) {
+    testing::ScriptedQuitWatch quit;
+    Pipe in;
+    Pipe out;
+    Pipe errors;
+    const int capacity = fcntl(out.write_end(), F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    StreamConsole console(quit, in.read_end(), out.write_end(), errors.write_end());
+    quit.ask_when_blocked(QuitReason::Terminate);
+    std::optional<QuitReason> reason;
+    try {
+        console.text_printed(std::string(static_cast<std::size_t>(capacity) + 4096, 'x'));
+    } catch (const QuitRequest& request) {
+        reason = request.reason;
+    }
+    EXPECT_EQ(reason, QuitReason::Terminate);
+    EXPECT_EQ(quit.blocked_waits(), 1);
+    const int waits_before_the_end = quit.waits();
+    EXPECT_EQ(console.finish(), std::nullopt) << "a quit is not a failed output";
+    EXPECT_EQ(quit.waits(), waits_before_the_end) << "the end of the run waited for the reader";
+    EXPECT_EQ(out.received().size(), static_cast<std::size_t>(capacity));
+    EXPECT_EQ(errors.received(), "");
+}
+
+// A quit that comes while the program waits for the next line of answers.
+TEST(StreamConsole, AQuitEndsTheWaitForInput) {
+    testing::ScriptedQuitWatch quit;
+    Pipe in;
+    Pipe out;
+    in.send("1\n");
+    StreamConsole console(quit, in.read_end(), out.write_end());
+    quit.ask_when_blocked(QuitReason::Interrupt);
+    EXPECT_EQ(console.wait_key(), character('1'));
+    EXPECT_EQ(console.wait_key(), enter);
+    std::optional<QuitReason> reason;
+    try {
+        console.wait_key();
+    } catch (const QuitRequest& request) {
+        reason = request.reason;
+    }
+    EXPECT_EQ(reason, QuitReason::Interrupt);
 }
 
 }  // namespace

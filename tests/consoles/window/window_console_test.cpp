@@ -26,6 +26,7 @@
 #include <X11/Xlib.h>
 
 #include "services/quit_signals.h"
+#include "support/scripted_quit_watch.h"
 #include "consoles/window/picture_layout_check.h"
 #include "consoles/window/screen_png.h"
 #include "consoles/window/window_session.h"
@@ -85,7 +86,7 @@ protected:
 
     void open() {
         std::string why_not;
-        m_console = open_window_console(m_screen, why_not);
+        m_console = open_window_console(m_screen, m_quit, why_not);
         ASSERT_NE(m_console, nullptr) << why_not;
         m_window = testing::find_window("numerov");
         ASSERT_NE(m_window, 0U) << "no window titled numerov";
@@ -139,6 +140,7 @@ protected:
     }
 
     ScreenModel m_screen;
+    testing::ScriptedQuitWatch m_quit;
     std::unique_ptr<Console> m_console;
     unsigned long m_window = 0;
 };
@@ -154,7 +156,8 @@ TEST(WindowConsoleWithoutDisplay, OpeningFailsWithAReason) {
     unsetenv("WAYLAND_DISPLAY");
     ScreenModel screen;
     std::string why_not;
-    EXPECT_EQ(open_window_console(screen, why_not), nullptr);
+    testing::ScriptedQuitWatch quit;
+    EXPECT_EQ(open_window_console(screen, quit, why_not), nullptr);
     EXPECT_FALSE(why_not.empty());
     if (saved) setenv("DISPLAY", display.c_str(), 1);
 }
@@ -512,10 +515,10 @@ TEST_F(WindowConsoleTest, QuitSignalWhileWaitingIsAQuitRequest) {
     // In a child process: the quit signal stays pending for good.
     EXPECT_EXIT(
         {
-            install_quit_signal_handlers();
+            QuitSignals quit_signals;
             std::string why_not;
             ScreenModel screen;
-            auto console = open_window_console(screen, why_not);
+            auto console = open_window_console(screen, quit_signals, why_not);
             if (!console) _exit(10);
             const std::string kill = "sleep 0.3; kill -TERM " + std::to_string(getpid());
             testing::start_process({"sh", "-c", kill});
