@@ -17,7 +17,7 @@
 
 #include "cli/levels_command_line.h"
 #include "cli/program_conventions.h"
-#include "levels/levels_run.h"
+#include "programs/numerov-levels/levels_answer.h"
 #include "report.h"
 
 namespace {
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const numerov::LevelsRequest& request = parsed.request;
     if (request.input.point_count > largest_points || request.states.size() > most_states) return 0;
 
-    const numerov::LevelsOutcome outcome = numerov::run_levels(request);
+    const numerov::LevelsAnswer outcome = numerov::answer_levels(request);
     if (outcome.status != 0 && outcome.status != 1) {
         fuzzing::disagreement("levels request", input, std::to_string(outcome.status), "status 0 or 1");
     }
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line_count(outcome.text) != outcome.levels.size() + 1 || outcome.text.back() != '\n') {
         fuzzing::disagreement("levels request", input, outcome.text, "a header and a line per state");
     }
-    for (const numerov::Level& level : outcome.levels) {
+    for (const numerov::api::Level& level : outcome.levels) {
         if (!level.good() && level.message.empty()) {
             fuzzing::disagreement("levels request", input, "a state without its reason", "a message");
         }

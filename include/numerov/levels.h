@@ -2,6 +2,7 @@
 // The bound states numerov-levels finds: where the by-hand search of the
 // dialogue converges, 2 P(1) - P(2) changing sign between two neighbouring
 // singles, with n - L - 1 nodes.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,18 +38,32 @@ struct Level {
 // --rmax auto).
 enum class RmaxChoice { Given, Auto };
 
+// Called before every trial calculation of a search with the state being
+// searched (n; 0 while the states below an energy are counted) and the
+// trials made so far for it: a long search can show how far it is.
+using SearchProgress = std::function<void(int n, int trials)>;
+
 // The request's energy is not read, nor its Rmax with RmaxChoice::Auto; its
 // L must be a whole number 0 ... 1000, its Rmax above 0 (when given), and n
 // above 0. Refused requests raise std::invalid_argument. Each state found
 // is checked against its Rmax (Level::held).
 std::vector<Level> levels(const Request& request, const std::vector<int>& states,
-                          RmaxChoice rmax = RmaxChoice::Given);
+                          RmaxChoice rmax = RmaxChoice::Given, const SearchProgress& progress = {});
 // Every state of the request's L below `below` (0 or less), in order of n;
 // with RmaxChoice::Auto counted on a grid that holds a state at `below`.
-std::vector<Level> levels_below(const Request& request, float below, RmaxChoice rmax = RmaxChoice::Given);
+std::vector<Level> levels_below(const Request& request, float below, RmaxChoice rmax = RmaxChoice::Given,
+                                const SearchProgress& progress = {});
 
-// The same states as `numerov-levels --format tsv` prints them, with its
-// max_radius column for RmaxChoice::Auto.
+// The states as numerov-levels prints them: an aligned table for people,
+// the numbers in the dialogue's free number text, the exact energy and the
+// difference for the hydrogen-like kind, each state's Rmax for
+// RmaxChoice::Auto, and after a state's numbers the message that says why
+// it is not held.
+std::string levels_table(const std::vector<Level>& levels, const Request& request,
+                         RmaxChoice rmax = RmaxChoice::Given);
+// The same states as `numerov-levels --format tsv` prints them, the numbers
+// in their shortest round-trip form, with its max_radius column for
+// RmaxChoice::Auto.
 std::string levels_tsv(const std::vector<Level>& levels, const Request& request,
                        RmaxChoice rmax = RmaxChoice::Given);
 

@@ -77,7 +77,8 @@ std::vector<numerov::Level> program_levels(const std::vector<Level>& levels) {
 
 }  // namespace
 
-std::vector<Level> levels(const Request& request, const std::vector<int>& states, RmaxChoice rmax) {
+std::vector<Level> levels(const Request& request, const std::vector<int>& states, RmaxChoice rmax,
+                          const SearchProgress& progress) {
     const CalculationInput input = search_input(request, rmax);
     for (const int n : states) {
         if (n < 1 || n > largest_state) {
@@ -86,19 +87,25 @@ std::vector<Level> levels(const Request& request, const std::vector<int>& states
     }
     std::vector<Level> out;
     for (const int n : states) {
-        out.push_back(level_of(rmax == RmaxChoice::Auto ? find_state_auto(input, n) : find_state(input, n), input));
+        out.push_back(level_of(
+            rmax == RmaxChoice::Auto ? find_state_auto(input, n, progress) : find_state(input, n, progress), input));
     }
     return out;
 }
 
-std::vector<Level> levels_below(const Request& request, float below, RmaxChoice rmax) {
+std::vector<Level> levels_below(const Request& request, float below, RmaxChoice rmax,
+                                const SearchProgress& progress) {
     const CalculationInput input = search_input(request, rmax);
     if (!(below <= 0)) throw std::invalid_argument("below must be an energy of 0 or less");
     std::vector<Level> out;
-    for (const numerov::Level& found : find_states_below(input, rmax == RmaxChoice::Auto, below)) {
+    for (const numerov::Level& found : find_states_below(input, rmax == RmaxChoice::Auto, below, progress)) {
         out.push_back(level_of(found, input));
     }
     return out;
+}
+
+std::string levels_table(const std::vector<Level>& levels, const Request& request, RmaxChoice rmax) {
+    return level_table(program_levels(levels), search_input(request, rmax), rmax == RmaxChoice::Auto);
 }
 
 std::string levels_tsv(const std::vector<Level>& levels, const Request& request, RmaxChoice rmax) {

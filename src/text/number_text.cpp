@@ -1,7 +1,7 @@
 #include "text/number_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace numerov {
 
@@ -17,12 +17,15 @@ struct Digits {
 };
 
 // The 16 significant digits of |value| taken exactly as a double, rounded to
-// nearest (the C library rounds the exact binary value), trailing zeros
-// dropped. Requires value != 0 and finite.
+// nearest (to_chars rounds the exact binary value, ties to even, as printf
+// does, at a quarter of its cost), trailing zeros dropped. Requires
+// value != 0 and finite.
 Digits sixteen_digits(Stored value) {
     char text[32];
     // "d.ddddddddddddddde+XX": 16 digits, then the exponent of the first one.
-    std::snprintf(text, sizeof text, "%.15e", std::fabs(static_cast<double>(value)));
+    const auto written = std::to_chars(text, text + sizeof text - 1, std::fabs(static_cast<double>(value)),
+                                       std::chars_format::scientific, 15);
+    *written.ptr = '\0';
     Digits result;
     result.digit[0] = text[0] - '0';
     for (int i = 1; i < 16; ++i) result.digit[i] = text[i + 1] - '0';

@@ -80,7 +80,8 @@ private:
     int m_error_fd = 2;
     std::string m_output;
     std::optional<QuitReason> m_output_failure;
-    std::array<std::uint8_t, input_block> m_input{};
+    // Not cleared: only what read(2) filled is ever looked at.
+    std::array<std::uint8_t, input_block> m_input;
     std::size_t m_input_used = 0;
     std::size_t m_input_size = 0;
     bool m_input_ended = false;

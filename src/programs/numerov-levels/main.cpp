@@ -1,7 +1,8 @@
 // numerov-levels: the bound-state energies at which the dialogue's by-hand
-// search converges, found with the same solver. The search is in levels/ and
-// the command line in cli/; this prints, and writes the --save file with the
-// dialogue's results file.
+// search converges, found with the same solver. The command line is read in
+// cli/; the states, their table and the --save file come from the library's
+// public face (include/numerov/), as any program of its users gets them;
+// this prints them and writes the file.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,14 +15,13 @@
 #include <string>
 #include <vector>
 
+#include <numerov/calculation.h>
+#include <numerov/levels.h>
+#include <numerov/results_text.h>
+
 #include "cli/levels_command_line.h"
 #include "cli/program_conventions.h"
-#include "core/fault.h"
-#include "levels/level_search.h"
-#include "levels/levels_run.h"
-#include "output/results_channel.h"
-#include "services/system_clock.h"
-#include "results/results_file.h"
+#include "programs/numerov-levels/levels_answer.h"
 
 namespace {
 
@@ -66,18 +66,6 @@ private:
     Clock::time_point m_start, m_last;
 };
 
-// The results file's bytes, gathered so that the file itself is written
-// here, where a failure has the system's reason.
-class GatheredFile final : public OutputFile {
-public:
-    explicit GatheredFile(std::string& bytes) : m_bytes(bytes) {}
-    void write(std::span<const std::uint8_t> bytes) override { m_bytes.append(bytes.begin(), bytes.end()); }
-    void close() override {}
-
-private:
-    std::string& m_bytes;
-};
-
 // Writes the whole text to the file at path; the reason it could not, with
 // how much was written, or an empty text.
 std::string write_file(const std::string& path, const std::string& bytes) {
@@ -100,9 +88,9 @@ std::string write_file(const std::string& path, const std::string& bytes) {
     return failure;
 }
 
-int save_state(const LevelsRequest& request, const std::vector<Level>& levels) {
-    const Level* level = nullptr;
-    for (const Level& l : levels) {
+int save_state(const LevelsRequest& request, const std::vector<api::Level>& levels) {
+    const api::Level* level = nullptr;
+    for (const api::Level& l : levels) {
         if (l.n == *request.save_state) level = &l;
     }
     if (level == nullptr || !level->good()) {
@@ -111,20 +99,12 @@ int save_state(const LevelsRequest& request, const std::vector<Level>& levels) {
             " not written");
         return exit_code::not_found;
     }
-    // The calculation the dialogue makes for this energy and Rmax, then its file.
-    CalculationInput input = request.input;
-    input.energy = level->found->energy;
-    input.max_radius = level->max_radius;
-    const RadialGrid grid = make_radial_grid(input.point_count, input.max_radius);
-    WaveFunction wave(input.point_count);
-    run_trial(input, grid, wave);
-    SystemClock clock;
-    std::string bytes;
-    {
-        ResultsFileChannel channel(std::make_unique<GatheredFile>(bytes));
-        write_results_file(channel, clock, input, grid, wave);
-        channel.close();
-    }
+    // The calculation the dialogue makes for this energy and Rmax, then its
+    // file, written here, where a failure has the system's reason.
+    api::Request asked = api_request_of(request);
+    asked.energy = level->energy;
+    asked.rmax = level->rmax;
+    const std::string bytes = api::results_text(api::calculate(asked));
     if (const std::string failure = write_file(*request.save_path, bytes); !failure.empty()) {
         say("cannot write " + *request.save_path + ": " + failure);
         return exit_code::not_found;
@@ -141,11 +121,11 @@ int run(int argc, char** argv) {
     }
     const LevelsRequest& request = parsed.request;
 
-    LevelsOutcome outcome;
+    LevelsAnswer outcome;
     {
         ProgressLine progress_line;
-        const SearchProgress progress = [&](int n, int trials) { progress_line(n, trials); };
-        outcome = run_levels(request, progress);
+        const api::SearchProgress progress = [&](int n, int trials) { progress_line(n, trials); };
+        outcome = answer_levels(request, progress);
     }
     int status = outcome.status;
     // The table first, then why a state is missing; a failed output does
@@ -163,11 +143,10 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Nothing of a request may end the program by an exception: a fault the
-    // search did not turn into a state's message is still said in one line.
+    // search did not turn into a state's message is still said in one line,
+    // with the failure report's message the library's error carries.
     try {
         return run(argc, argv);
-    } catch (const Fault& fault) {
-        say(std::string(fault.report_message()));
     } catch (const std::exception& error) {
         say(error.what());
     }
