@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "services/quit_signals.h"
+#include "support/pipe.h"
 #include "support/scripted_quit_watch.h"
 
 namespace numerov {
@@ -27,62 +28,7 @@ static void PrintTo(const Key& key, std::ostream* out) {
 namespace {
 
 
-class Pipe {
-public:
-    Pipe() {
-        int fds[2] = {-1, -1};
-        EXPECT_EQ(pipe(fds), 0);
-        m_read = fds[0];
-        m_write = fds[1];
-    }
-    ~Pipe() {
-        close_read();
-        close_write();
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-
-    int read_end() const { return m_read; }
-    int write_end() const { return m_write; }
-    void send(std::string_view bytes) const {
-        ASSERT_EQ(write(m_write, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    void close_read() {
-        if (m_read >= 0) {
-            close(m_read);
-        }
-        m_read = -1;
-    }
-    void close_write() {
-        if (m_write >= 0) {
-            close(m_write);
-        }
-        m_write = -1;
-    }
-    // Whatever has arrived, without waiting for more.
-    std::string received() const {
-        std::string bytes;
-        pollfd ready{m_read, POLLIN, 0};
-        while (poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
-            char chunk[256];
-            const ssize_t count = read(m_read, chunk, sizeof chunk);
-            if (count <= 0) {
-                break;
-            }
-            bytes.append(chunk, static_cast<std::size_t>(count));
-        }
-        return bytes;
-    }
-    // Waits up to ten seconds for some bytes to arrive.
-    bool wait_readable() const {
-        pollfd ready{m_read, POLLIN, 0};
-        return poll(&ready, 1, 10'000) == 1;
-    }
-
-private:
-    int m_read = -1;
-    int m_write = -1;
-};
+using testing::Pipe;
 
 constexpr Key enter{KeyKind::Enter, 0};
 constexpr Key backspace{KeyKind::Backspace, 0};
@@ -99,7 +45,7 @@ std::vector<Key> keys_of(std::string_view input) {
     in.send(input);
     in.close_write();
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     std::vector<Key> keys;
     for (int guard = 0; guard < 64; ++guard) {
         keys.push_back(console.wait_key());
@@ -188,7 +134,7 @@ TEST(StreamConsole, EndOfInputIsReportedAgainAndAgain) {
     in.send("x");
     in.close_write();
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     EXPECT_EQ(console.wait_key(), character('x'));
     EXPECT_EQ(console.wait_key(), enter);  // the last line's end, which the input lacks
     EXPECT_EQ(console.wait_key(), end_of_input);
@@ -200,7 +146,7 @@ TEST(StreamConsole, KeysSplitAcrossReadsAreWhole) {
     Pipe in;
     Pipe out;
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     // Half a character is held until the rest comes.
     in.send("\xC3");
     in.send("\xB1");
@@ -223,7 +169,7 @@ TEST(StreamConsole, PrintedTextLeavesAsUtf8) {
     Pipe out;
     {
         testing::ScriptedQuitWatch quit;
-        StreamConsole console(quit, in.read_end(), out.write_end());
+        StreamConsole console(quit, in.read_end, out.write_end);
         console.text_printed("ecuaci\xA2n");
         console.line_end_printed();
         console.text_printed("\x01 \xB0\xE3");
@@ -238,7 +184,7 @@ TEST(StreamConsole, OutputIsBufferedUntilAFlush) {
     Pipe in;
     Pipe out;
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     console.text_printed("Z=");
     EXPECT_EQ(out.received(), "");
     console.flush();
@@ -250,7 +196,7 @@ TEST(StreamConsole, DestructionWritesOutTheBuffer) {
     Pipe out;
     {
         testing::ScriptedQuitWatch quit;
-        StreamConsole console(quit, in.read_end(), out.write_end());
+        StreamConsole console(quit, in.read_end, out.write_end);
         console.text_printed("Fin");
         console.line_end_printed();
     }
@@ -261,7 +207,7 @@ TEST(StreamConsole, WaitWritesOutThePromptBeforeItBlocks) {
     Pipe in;
     Pipe out;
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     console.text_printed("Energia E? ");
     Key key;
     std::thread reader([&] { key = console.wait_key(); });
@@ -286,7 +232,7 @@ TEST(StreamConsole, ClosedOutputEndsTheRunQuietly) {
     // end at the write below.
     std::signal(SIGPIPE, SIG_IGN);
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end(), errors.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end, errors.write_end);
     std::optional<QuitReason> reason;
     try {
         console.text_printed(std::string(10'000, 'x'));
@@ -308,7 +254,7 @@ TEST(StreamConsole, AFullDeviceIsToldOnceOnTheErrorDescriptor) {
     Pipe in;
     Pipe errors;
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), full, errors.write_end());
+    StreamConsole console(quit, in.read_end, full, errors.write_end);
     console.text_printed("Z=");
     std::optional<QuitReason> reason;
     try {
@@ -327,7 +273,7 @@ TEST(StreamConsole, IsAStreamThatNeitherBeepsNorPauses) {
     Pipe in;
     Pipe out;
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     bool asked = false;
     console.failure_report_shown([&] { asked = true; });
     EXPECT_FALSE(asked) << "nobody is there to acknowledge the report";
@@ -345,7 +291,7 @@ TEST(StreamConsole, AnswersGoOutWithTheirLineEnd) {
     Pipe in;
     Pipe out;
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     console.text_printed("L? ");
     console.answer_entered("-0.5");
     console.text_printed("Z=");
@@ -359,7 +305,7 @@ TEST(StreamConsole, GoingOnTakesTheWholeLine) {
     Pipe in;
     Pipe out;
     testing::ScriptedQuitWatch quit;
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     in.send("xy\x01\nn\n\x03z\n\x03");
     in.close_write();
     EXPECT_EQ(console.wait_to_go_on(), enter);
@@ -389,8 +335,8 @@ int signal_child_waiting_for_a_key(int signal_number) {
     const pid_t child = fork();
     if (child == 0) {
         QuitSignals quit_signals;
-        StreamConsole console(quit_signals, in.read_end(), STDOUT_FILENO);
-        if (write(ready.write_end(), "r", 1) != 1) {
+        StreamConsole console(quit_signals, in.read_end, STDOUT_FILENO);
+        if (write(ready.write_end, "r", 1) != 1) {
             _exit(98);
         }
         try {
@@ -402,7 +348,7 @@ int signal_child_waiting_for_a_key(int signal_number) {
     }
     ready.close_write();
     char byte = 0;
-    if (read(ready.read_end(), &byte, 1) != 1) {
+    if (read(ready.read_end, &byte, 1) != 1) {
         return -2;
     }
     kill(child, signal_number);
@@ -426,7 +372,7 @@ TEST(StreamConsole, APendingQuitIsThrownByTheNextCall) {
         Pipe in;
         Pipe out;
         in.send("k");
-        StreamConsole console(quit, in.read_end(), out.write_end());
+        StreamConsole console(quit, in.read_end, out.write_end);
         quit.ask(QuitReason::Hangup);
         try {
             call(console);
@@ -448,9 +394,9 @@ TEST(StreamConsole, AQuitEndsTheWaitForAReaderThatStoppedReading) {
     Pipe in;
     Pipe out;
     Pipe errors;
-    const int capacity = fcntl(out.write_end(), F_GETPIPE_SZ);
+    const int capacity = fcntl(out.write_end, F_GETPIPE_SZ);
     ASSERT_GT(capacity, 0);
-    StreamConsole console(quit, in.read_end(), out.write_end(), errors.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end, errors.write_end);
     quit.ask_when_blocked(QuitReason::Terminate);
     std::optional<QuitReason> reason;
     try {
@@ -473,7 +419,7 @@ TEST(StreamConsole, AQuitEndsTheWaitForInput) {
     Pipe in;
     Pipe out;
     in.send("1\n");
-    StreamConsole console(quit, in.read_end(), out.write_end());
+    StreamConsole console(quit, in.read_end, out.write_end);
     quit.ask_when_blocked(QuitReason::Interrupt);
     EXPECT_EQ(console.wait_key(), character('1'));
     EXPECT_EQ(console.wait_key(), enter);
