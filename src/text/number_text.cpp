@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace numerov {
 
@@ -17,15 +18,22 @@ struct Digits {
 };
 
 // The 16 significant digits of |value| taken exactly as a double, rounded to
-// nearest (to_chars rounds the exact binary value, ties to even, as printf
-// does, at a quarter of its cost), trailing zeros dropped. Requires
-// value != 0 and finite.
+// nearest, trailing zeros dropped. Requires value != 0 and finite. Both
+// to_chars and the C library's printf round the exact binary value, ties to
+// even; to_chars does it at a quarter of the cost, where the C++ library
+// has it (a C++ library without it, as the WebAssembly build's, gets
+// printf).
 Digits sixteen_digits(Stored value) {
     char text[32];
     // "d.ddddddddddddddde+XX": 16 digits, then the exponent of the first one.
-    const auto written = std::to_chars(text, text + sizeof text - 1, std::fabs(static_cast<double>(value)),
-                                       std::chars_format::scientific, 15);
+    const double magnitude = std::fabs(static_cast<double>(value));
+#if defined(__cpp_lib_to_chars)
+    const auto written =
+        std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific, 15);
     *written.ptr = '\0';
+#else
+    std::snprintf(text, sizeof text, "%.15e", magnitude);
+#endif
     Digits result;
     result.digit[0] = text[0] - '0';
     for (int i = 1; i < 16; ++i) result.digit[i] = text[i + 1] - '0';
