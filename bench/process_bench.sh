@@ -82,6 +82,7 @@ for name, label in (("true", "/bin/true"), ("hello", "C++ hello world"), ("start
     print(f"{label:25s} {median(name) * 1000:7.3f} ms {mean(name, 1) * 1000:6.3f} ms "
           f"{mean(name, 2) * 1000:6.3f} ms {median(name, 3):6.0f}")
 print(f"session / /bin/true       = {median('session') / median('true'):6.2f}   (goal: at most 1.5)")
+print(f"  with a new psi.txt      = {median('new file') / median('true'):6.2f}")
 print(f"session / hello world     = {median('session') / median('hello'):6.2f}")
 print(f"numpy script / session    = {median('numpy') / median('session'):6.1f}   (goal: at least 50)")
 PY
