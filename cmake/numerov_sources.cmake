@@ -20,6 +20,12 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # no fused multiply-add, no value-changing shortcuts.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 add_compile_options(-Wall -Wextra -Wfloat-conversion -Wdouble-promotion)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # clang counts float to long double as a promotion to warn about too; the
+  # formulas widen every stored operand on purpose. GCC still warns of the
+  # float to double promotions that would be slips.
+  add_compile_options(-Wno-double-promotion)
+endif()
 if(NUMEROV_WERROR)
   add_compile_options(-Werror)
 endif()

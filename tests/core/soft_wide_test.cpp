@@ -4,7 +4,19 @@
 #include "core/soft_wide.h"
 
 #include <gtest/gtest.h>
+#if __has_include(<quadmath.h>)
 #include <quadmath.h>
+#else
+// libquadmath's header comes with GCC alone; clang links the same library.
+extern "C" {
+__float128 expq(__float128);
+__float128 fabsq(__float128);
+__float128 floorq(__float128);
+__float128 frexpq(__float128, int*);
+__float128 ldexpq(__float128, int);
+__float128 logq(__float128);
+}
+#endif
 
 #include <cmath>
 #include <cstdint>
