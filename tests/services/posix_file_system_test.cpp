@@ -26,6 +26,7 @@
 
 #include "core/fault.h"
 #include "support/child_process.h"
+#include "support/quit_reason.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_quit_watch.h"
 
@@ -259,12 +260,8 @@ TEST_F(PosixFileSystemTest, AQuitEndsAWriteToAFifoThatStoppedReading) {
     ASSERT_EQ(pipe2(said, O_CLOEXEC | O_NONBLOCK), 0);
     const int standard_error = dup(2);
     dup2(said[1], 2);
-    std::optional<QuitReason> reason;
-    try {
-        file->write(std::vector<std::uint8_t>(static_cast<std::size_t>(capacity) * 2, 'x'));
-    } catch (const QuitRequest& request) {
-        reason = request.reason;
-    }
+    const std::optional<QuitReason> reason = testing::quit_reason_of(
+        [&] { file->write(std::vector<std::uint8_t>(static_cast<std::size_t>(capacity) * 2, 'x')); });
     dup2(standard_error, 2);
     close(standard_error);
     char line[256] = {};

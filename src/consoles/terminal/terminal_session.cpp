@@ -103,7 +103,8 @@ void put_terminal_back_at_once() {
 void put_terminal_back(const QuitWatch& quit) {
     if (!quit.pending()) {
         if (g_write_unfinished) {
-            write_interruptibly(quit, write_fd(), end_open_sequence, sizeof end_open_sequence - 1, WriteWait::UntilQuit);
+            write_interruptibly(quit, write_fd(), end_open_sequence, sizeof end_open_sequence - 1,
+                                WriteWait::UntilQuit);
         }
         const WriteOutcome outcome =
             write_interruptibly(quit, write_fd(), leave_sequence, sizeof leave_sequence - 1, WriteWait::UntilQuit);

@@ -20,13 +20,9 @@ api::Request api_request_of(const LevelsRequest& request) {
     return out;
 }
 
-api::RmaxChoice rmax_choice_of(const LevelsRequest& request) {
-    return request.auto_radius ? api::RmaxChoice::Auto : api::RmaxChoice::Given;
-}
-
 LevelsAnswer answer_levels(const LevelsRequest& request, const api::SearchProgress& progress) {
     const api::Request asked = api_request_of(request);
-    const api::RmaxChoice rmax = rmax_choice_of(request);
+    const api::RmaxChoice rmax = request.auto_radius ? api::RmaxChoice::Auto : api::RmaxChoice::Given;
     LevelsAnswer answer;
     answer.levels = request.below ? api::levels_below(asked, *request.below, rmax, progress)
                                   : api::levels(asked, request.states, rmax, progress);

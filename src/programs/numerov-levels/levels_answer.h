@@ -13,7 +13,6 @@ namespace numerov {
 
 // The library's request for the command line's calculation input.
 api::Request api_request_of(const LevelsRequest& request);
-api::RmaxChoice rmax_choice_of(const LevelsRequest& request);
 
 struct LevelsAnswer {
     std::vector<api::Level> levels;

@@ -17,6 +17,7 @@
 
 #include "services/quit_signals.h"
 #include "support/pipe.h"
+#include "support/quit_reason.h"
 #include "support/scripted_quit_watch.h"
 
 namespace numerov {
@@ -233,13 +234,8 @@ TEST(StreamConsole, ClosedOutputEndsTheRunQuietly) {
     std::signal(SIGPIPE, SIG_IGN);
     testing::ScriptedQuitWatch quit;
     StreamConsole console(quit, in.read_end, out.write_end, errors.write_end);
-    std::optional<QuitReason> reason;
-    try {
-        console.text_printed(std::string(10'000, 'x'));
-    } catch (const QuitRequest& request) {
-        reason = request.reason;
-    }
-    EXPECT_EQ(reason, QuitReason::BrokenPipe);
+    EXPECT_EQ(testing::quit_reason_of([&] { console.text_printed(std::string(10'000, 'x')); }),
+              QuitReason::BrokenPipe);
     EXPECT_NO_THROW({
         console.text_printed(std::string(10'000, 'y'));
         console.flush();
@@ -256,13 +252,7 @@ TEST(StreamConsole, AFullDeviceIsToldOnceOnTheErrorDescriptor) {
     testing::ScriptedQuitWatch quit;
     StreamConsole console(quit, in.read_end, full, errors.write_end);
     console.text_printed("Z=");
-    std::optional<QuitReason> reason;
-    try {
-        console.flush();
-    } catch (const QuitRequest& request) {
-        reason = request.reason;
-    }
-    EXPECT_EQ(reason, QuitReason::OutputFailed);
+    EXPECT_EQ(testing::quit_reason_of([&] { console.flush(); }), QuitReason::OutputFailed);
     console.text_printed("more");
     EXPECT_EQ(console.finish(), QuitReason::OutputFailed);
     EXPECT_EQ(errors.received(), "numerov: standard output: No space left on device\n");
@@ -374,12 +364,7 @@ TEST(StreamConsole, APendingQuitIsThrownByTheNextCall) {
         in.send("k");
         StreamConsole console(quit, in.read_end, out.write_end);
         quit.ask(QuitReason::Hangup);
-        try {
-            call(console);
-        } catch (const QuitRequest& request) {
-            return request.reason;
-        }
-        return std::nullopt;
+        return testing::quit_reason_of([&] { call(console); });
     };
     EXPECT_EQ(quit_from([](StreamConsole& console) { console.let_events_run(); }), QuitReason::Hangup);
     EXPECT_EQ(quit_from([](StreamConsole& console) { console.wait_key(); }), QuitReason::Hangup);
@@ -398,13 +383,9 @@ TEST(StreamConsole, AQuitEndsTheWaitForAReaderThatStoppedReading) {
     ASSERT_GT(capacity, 0);
     StreamConsole console(quit, in.read_end, out.write_end, errors.write_end);
     quit.ask_when_blocked(QuitReason::Terminate);
-    std::optional<QuitReason> reason;
-    try {
-        console.text_printed(std::string(static_cast<std::size_t>(capacity) + 4096, 'x'));
-    } catch (const QuitRequest& request) {
-        reason = request.reason;
-    }
-    EXPECT_EQ(reason, QuitReason::Terminate);
+    const std::string more_than_the_pipe_holds(static_cast<std::size_t>(capacity) + 4096, 'x');
+    EXPECT_EQ(testing::quit_reason_of([&] { console.text_printed(more_than_the_pipe_holds); }),
+              QuitReason::Terminate);
     EXPECT_EQ(quit.blocked_waits(), 1);
     const int waits_before_the_end = quit.waits();
     EXPECT_EQ(console.finish(), std::nullopt) << "a quit is not a failed output";
@@ -423,13 +404,7 @@ TEST(StreamConsole, AQuitEndsTheWaitForInput) {
     quit.ask_when_blocked(QuitReason::Interrupt);
     EXPECT_EQ(console.wait_key(), character('1'));
     EXPECT_EQ(console.wait_key(), enter);
-    std::optional<QuitReason> reason;
-    try {
-        console.wait_key();
-    } catch (const QuitRequest& request) {
-        reason = request.reason;
-    }
-    EXPECT_EQ(reason, QuitReason::Interrupt);
+    EXPECT_EQ(testing::quit_reason_of([&] { console.wait_key(); }), QuitReason::Interrupt);
 }
 
 }  // namespace
