@@ -42,6 +42,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"consoles/web", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"cli", {"core", "text", "solver", "levels"}},
         {"levels", {"core", "text", "solver"}},
+        {"explore", {"core", "text", "solver", "levels"}},
         // The library behind include/numerov/: the computing layers, no console.
         {"library", {"core", "text", "solver", "screen", "ports", "plots", "output", "results", "dialogue",
                      "pictures", "services", "levels"}},
