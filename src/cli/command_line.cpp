@@ -8,7 +8,7 @@ namespace numerov {
 
 namespace {
 
-enum Option : int { help = 'h', version = 'V', window = 'w', stream = 's', terminal = 't', screens = 1000, lang = 1001 };
+enum Option : int { help = 'h', version = 'V', window = 'w', stream = 's', terminal = 't', quiet = 'q', screens = 1000, lang = 1001 };
 
 const option long_options[] = {
     {"help", no_argument, nullptr, Option::help},
@@ -16,6 +16,7 @@ const option long_options[] = {
     {"window", no_argument, nullptr, Option::window},
     {"stream", no_argument, nullptr, Option::stream},
     {"terminal", no_argument, nullptr, Option::terminal},
+    {"quiet", no_argument, nullptr, Option::quiet},
     {"screens", required_argument, nullptr, Option::screens},
     {"lang", required_argument, nullptr, Option::lang},
     {nullptr, 0, nullptr, 0},
@@ -35,13 +36,14 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
         console_option = name;
         return {};
     };
-    parsed.error = cli::read_options(argc, argv, "hVwst", long_options, [&](const cli::ReadOption& read) -> std::string {
+    parsed.error = cli::read_options(argc, argv, "hVwstq", long_options, [&](const cli::ReadOption& read) -> std::string {
         switch (read.id) {
             case Option::help: options.help = true; return {};
             case Option::version: options.version = true; return {};
             case Option::window: return choose(ConsoleChoice::Window, read.name);
             case Option::stream: return choose(ConsoleChoice::Stream, read.name);
             case Option::terminal: return choose(ConsoleChoice::Terminal, read.name);
+            case Option::quiet: options.quiet = true; return {};
             case Option::screens:
                 if (*read.argument == '\0') return "option '--screens' needs a folder name";
                 options.screens_folder = read.argument;
@@ -53,11 +55,17 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
             default: return "unknown option '" + read.name + "'";
         }
     });
+    // The window and the terminal show the counter on the screen, as the
+    // program always has; leaving it out is for the text that scripts read.
+    if (parsed.error.empty() && options.quiet &&
+        (options.console == ConsoleChoice::Window || options.console == ConsoleChoice::Terminal)) {
+        parsed.error = "option '--quiet' is for the text stream: it cannot go with '" + console_option + "'";
+    }
     return parsed;
 }
 
 std::string usage_line() {
-    return "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]";
+    return "Usage: numerov [--window | --terminal | --stream] [--quiet] [--screens DIR] [--lang es|en]";
 }
 
 std::string help_text(const std::string& doc_folder) {
@@ -80,6 +88,9 @@ Consoles:
                      characters where it does not
   -s, --stream       always run as a text stream, even on a terminal
                      (at most one of --window, --terminal and --stream)
+  -q, --quiet        leave the progress counter's lines (400 down to 2) out
+                     of the text stream; every other line stays as it is
+                     (the window and the terminal show the counter)
       --screens DIR  save the screen as a PNG in DIR (which must exist) each
                      time a plot is finished, in any console:
                      numerov-0001-calc01-radial-zoom1.png, ...-calc01-density.png
@@ -111,6 +122,7 @@ Environment:
 
 Example, as a text stream (401 points, hydrogen 1s, the table saved in psi.txt):
   printf '%s\n' '' 1 1 0 -0.5 30 '' '' '' n psi.txt | numerov
+  the same with numerov --quiet prints 21 lines instead of 420
 
 Exit status:
   0    normal end, and when the window is closed

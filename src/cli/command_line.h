@@ -14,6 +14,7 @@ struct CommandLine {
     ConsoleChoice console = ConsoleChoice::Automatic;
     std::optional<std::string> screens_folder;  // --screens DIR
     std::optional<Language> language;           // --lang es|en
+    bool quiet = false;                         // --quiet: the stream without its counter
     bool help = false;
     bool version = false;
 };
@@ -27,11 +28,12 @@ struct ParsedCommandLine {
 
 // Parses argv with getopt_long (cli/program_conventions.h). At most one
 // console may be chosen: --window --terminal is refused, --stream --stream
-// is not. Not reentrant (getopt's state is global);
+// is not; --quiet, which is the stream's, goes with no other console. Not reentrant (getopt's state is global);
 // resets it first, so it can be called more than once.
 ParsedCommandLine parse_command_line(int argc, char* const argv[]);
 
-// "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]", without a line end.
+// "Usage: numerov [--window | --terminal | --stream] [--quiet] [--screens DIR] [--lang es|en]",
+// without a line end.
 std::string usage_line();
 // The whole text of --help, ending with a line end. `doc_folder` is where
 // the README and the guide to reading a saved file are installed; empty for

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "output/printing.h"
+#include "ports/transcript.h"
 
 namespace numerov {
 
@@ -27,9 +28,27 @@ std::string_view counter_item(int i, std::array<char, 10>& buffer) {
     return {buffer.data() + at, buffer.size() - at};
 }
 
+// Tells the transcript where the counter's line starts and ends, however
+// the line is left (a quit may end it halfway).
+class ProgressLine {
+public:
+    explicit ProgressLine(Transcript* transcript) : m_transcript(transcript) {
+        if (m_transcript) m_transcript->progress_line_starts();
+    }
+    ~ProgressLine() {
+        if (m_transcript) m_transcript->progress_line_ends();
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+private:
+    Transcript* m_transcript;
+};
+
 }  // namespace
 
 void ScreenCalculationReport::progress(int i) {
+    const ProgressLine line(m_screen.console().transcript());
     m_screen.screen().move_text_cursor(20, 1);
     if (i >= 0 && i < 10'000'000) {
         // At the left edge an item is never moved to a new line, so the

@@ -26,6 +26,10 @@ public:
     // program is about to end: the stream says it on standard error as well,
     // for a run whose output nobody reads.
     virtual void failure_reported(std::string_view report) { (void)report; }
+    // The progress counter's line (its number and line end) is about to be
+    // printed, or has been: a quiet stream leaves out what comes between.
+    virtual void progress_line_starts() {}
+    virtual void progress_line_ends() {}
 };
 
 }  // namespace numerov

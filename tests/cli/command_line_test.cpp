@@ -113,6 +113,36 @@ TEST(CommandLine, TheLanguageIsEsOrEn) {
     }
 }
 
+// --quiet is the text stream's: with the automatic choice or --stream, in
+// either order; with the window or the terminal, refused.
+TEST(CommandLine, QuietGoesWithTheStreamAlone) {
+    const std::pair<std::vector<std::string>, ConsoleChoice> accepted[] = {
+        {{"--quiet"}, ConsoleChoice::Automatic},
+        {{"-q"}, ConsoleChoice::Automatic},
+        {{"--qu", "--stream"}, ConsoleChoice::Stream},  // an unambiguous abbreviation
+        {{"-qs"}, ConsoleChoice::Stream},
+        {{"--stream", "-q", "-q"}, ConsoleChoice::Stream},
+    };
+    for (const auto& [words, console] : accepted) {
+        const ParsedCommandLine parsed = parse(words);
+        EXPECT_EQ(parsed.error, "") << ::testing::PrintToString(words);
+        EXPECT_TRUE(parsed.options.quiet) << ::testing::PrintToString(words);
+        EXPECT_EQ(parsed.options.console, console) << ::testing::PrintToString(words);
+    }
+    EXPECT_FALSE(parse({"--stream"}).options.quiet);
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--quiet", "--window"}, "option '--quiet' is for the text stream: it cannot go with '--window'"},
+        {{"-t", "-q"}, "option '--quiet' is for the text stream: it cannot go with '--terminal'"},
+        {{"-qw"}, "option '--quiet' is for the text stream: it cannot go with '--window'"},
+        {{"--quiet=yes"}, "unknown option '--quiet'"},
+        // The first reason is the one told.
+        {{"-q", "-w", "-s"}, "options '--window' and '--stream' cannot go together: choose one console"},
+    };
+    for (const auto& [words, error] : refused) {
+        EXPECT_EQ(parse(words).error, error) << ::testing::PrintToString(words);
+    }
+}
+
 TEST(CommandLine, ParsingTwiceStartsAfresh) {
     EXPECT_EQ(parse({"-x"}).error, "unknown option '-x'");
     EXPECT_EQ(parse({"--stream"}).error, "");

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::run_numerov;
 
-const std::string usage = "Usage: numerov [--window | --terminal | --stream] [--screens DIR] [--lang es|en]\n";
+const std::string usage = "Usage: numerov [--window | --terminal | --stream] [--quiet] [--screens DIR] [--lang es|en]\n";
 const std::string try_help = "Try 'numerov --help' for more information.\n";
 const std::string typical_answers = testing::typical_answers("");
 
@@ -41,7 +41,7 @@ TEST(CommandLineProgram, HelpTellsTheConsolesKeysStatusesAndDocuments) {
         EXPECT_EQ(run.errors, "") << option;
         EXPECT_TRUE(run.output.starts_with(usage)) << run.output;
         EXPECT_TRUE(run.output.ends_with("\n"));
-        for (const char* part : {"--window", "--stream", "--screens DIR", "--lang LANG", "NUMEROV_LANG", "--version", "Ctrl+C", "F12", "Esc",
+        for (const char* part : {"--window", "--stream", "--screens DIR", "--lang LANG", "--quiet", "NUMEROV_LANG", "--version", "Ctrl+C", "F12", "Esc",
                                  "Exit status", "129", "130", "141", "143", "man numerov", "README.md", "reading-results.md"}) {
             EXPECT_NE(run.output.find(part), std::string::npos) << option << " does not mention " << part;
         }
@@ -91,7 +91,8 @@ TEST(CommandLineProgram, AWrongCommandLineIsRefusedBeforeAnythingElse) {
     { std::FILE* file = std::fopen(plain_file.c_str(), "w"); ASSERT_NE(file, nullptr); std::fclose(file); }
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--nonsense"}, "unknown option '--nonsense'"},
-        {{"-q"}, "unknown option '-q'"},
+        {{"-Q"}, "unknown option '-Q'"},
+        {{"--quiet", "--window"}, "option '--quiet' is for the text stream: it cannot go with '--window'"},
         {{"--stream", "--screens"}, "option '--screens' needs an argument"},
         {{"answers.txt"}, "unexpected argument 'answers.txt'"},
         {{"--help", "extra"}, "unexpected argument 'extra'"},

@@ -65,6 +65,21 @@ TEST(StreamSession, TheTypicalRunGivesItsTranscript) {
     EXPECT_EQ(run.errors, "");
 }
 
+// --quiet: the same transcript, byte for byte, without the counter's 399 lines.
+TEST(StreamSession, QuietLeavesOutTheCounterAlone) {
+    const std::string counter_lines = counter(400, 2);
+    std::string expected = typical_transcript;
+    const std::size_t at = expected.find(counter_lines);
+    ASSERT_NE(at, std::string::npos);
+    expected.erase(at, counter_lines.size());
+    for (const char* option : {"--quiet", "-q"}) {
+        const auto run = run_numerov("abc\n\n1\n1\n0\n-0.5\n1e39\n30\n10\n\n\n\nn\n\n", ".", {}, {option});
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.output, expected) << option;
+        EXPECT_EQ(run.errors, "") << option;
+    }
+}
+
 TEST(StreamSession, CarriageReturnsEndLinesToo) {
     const auto run = run_numerov("abc\r\n\r\n1\r\n1\r0\r-0.5\r\n1e39\n30\r\n10\r\n\r\n\r\n\r\nn\r\n\r\n");
     EXPECT_EQ(run.status, 0);

@@ -26,6 +26,7 @@ StreamConsole::~StreamConsole() {
 }
 
 void StreamConsole::text_printed(std::string_view cp437) {
+    if (m_leaves_out_progress && m_in_progress_line) return;
     m_current_line += cp437;
     if (m_output_failure) return;
     m_output += utf8_of_cp437(cp437);
@@ -33,6 +34,7 @@ void StreamConsole::text_printed(std::string_view cp437) {
 }
 
 void StreamConsole::line_end_printed() {
+    if (m_leaves_out_progress && m_in_progress_line) return;
     m_current_line.clear();
     if (m_output_failure) return;
     m_output += '\n';

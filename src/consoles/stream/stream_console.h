@@ -28,6 +28,9 @@ public:
     // Writes out what is still buffered, if the output takes it at once.
     ~StreamConsole() override;
 
+    // Leaves the progress counter's lines out of the output (--quiet).
+    void leave_out_progress() { m_leaves_out_progress = true; }
+
     // Its transcript is what it writes out.
     Transcript* transcript() override { return this; }
 
@@ -42,6 +45,8 @@ public:
     // One line on the error descriptor: the report and the question it
     // ended at, `numerov: Overflow at "Radio maximo de calculo="`.
     void failure_reported(std::string_view report) override;
+    void progress_line_starts() override { m_in_progress_line = true; }
+    void progress_line_ends() override { m_in_progress_line = false; }
     // Only answers a pending quit.
     void let_events_run() override;
 
@@ -91,6 +96,8 @@ private:
     // The question of the last key read, named when a failure is reported.
     std::string m_last_question;
     bool m_cut_told = false;
+    bool m_leaves_out_progress = false;
+    bool m_in_progress_line = false;
 };
 
 }  // namespace numerov

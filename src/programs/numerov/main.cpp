@@ -24,6 +24,7 @@ int run_stream(const numerov::CommandLine& options, const numerov::QuitSignals& 
     using namespace numerov;
     ScreenModel screen;
     StreamConsole console(quit_signals, 0, 1);
+    if (options.quiet) console.leave_out_progress();
     const int status = run_on(screen, console, quit_signals, options);
     // An output that failed at its last write-out still changes a normal
     // end; a failure or a signal keeps its own status.
