@@ -3,12 +3,28 @@
 #include "cli/program_conventions.h"
 
 #include <string_view>
+#include <utility>
 
 namespace numerov {
 
 namespace {
 
-enum Option : int { help = 'h', version = 'V', window = 'w', stream = 's', terminal = 't', quiet = 'q', screens = 1000, lang = 1001 };
+enum Option : int {
+    help = 'h', version = 'V', window = 'w', stream = 's', terminal = 't', quiet = 'q', screens = 1000, lang = 1001,
+    automatic_choice = 1002, window_refused = 1003,
+};
+
+// The hand-over's options, named so that no abbreviation of a user's option
+// becomes ambiguous (getopt_long takes those).
+constexpr std::string_view automatic_choice_option = "--after-automatic-choice";
+constexpr std::string_view window_refused_option = "--after-window-refused=";
+
+// The kinds of a window refusal as the hand-over option spells them.
+constexpr std::pair<WindowRefusal, std::string_view> refusal_names[] = {
+    {WindowRefusal::Missing, "missing"},
+    {WindowRefusal::CannotStart, "cannot-start"},
+    {WindowRefusal::NoDisplay, "no-display"},
+};
 
 const option long_options[] = {
     {"help", no_argument, nullptr, Option::help},
@@ -19,6 +35,8 @@ const option long_options[] = {
     {"quiet", no_argument, nullptr, Option::quiet},
     {"screens", required_argument, nullptr, Option::screens},
     {"lang", required_argument, nullptr, Option::lang},
+    {automatic_choice_option.data() + 2, no_argument, nullptr, Option::automatic_choice},
+    {"after-window-refused", required_argument, nullptr, Option::window_refused},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -52,6 +70,18 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
                 options.language = language_named(read.argument);
                 if (!options.language) return "unknown language '" + std::string(read.argument) + "' for '--lang' (es or en)";
                 return {};
+            case Option::automatic_choice: options.handed_over.automatic = true; return {};
+            case Option::window_refused: {
+                const std::string_view value = read.argument;
+                const std::size_t colon = value.find(':');
+                for (const auto& [refusal, name] : refusal_names) {
+                    if (value.substr(0, colon) != name || colon == std::string_view::npos) continue;
+                    options.handed_over.window_refusal = refusal;
+                    options.handed_over.window_why_not = value.substr(colon + 1);
+                    return {};
+                }
+                return "unknown value '" + std::string(value) + "' for '--after-window-refused'";
+            }
             default: return "unknown option '" + read.name + "'";
         }
     });
@@ -62,6 +92,21 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
         parsed.error = "option '--quiet' is for the text stream: it cannot go with '" + console_option + "'";
     }
     return parsed;
+}
+
+std::vector<std::string> hand_over_options(const HandedOver& handed_over) {
+    std::vector<std::string> options;
+    if (handed_over.automatic) options.emplace_back(automatic_choice_option);
+    for (const auto& [refusal, name] : refusal_names) {
+        if (refusal == handed_over.window_refusal) {
+            options.push_back(std::string(window_refused_option) + std::string(name) + ":" + handed_over.window_why_not);
+        }
+    }
+    return options;
+}
+
+bool is_hand_over_option(std::string_view argument) {
+    return argument == automatic_choice_option || argument.starts_with(window_refused_option);
 }
 
 std::string usage_line() {
@@ -168,13 +213,13 @@ std::string no_screen_message(const NoScreen& what) {
         }
         return line;
     }
-    // A window that is not there at all, or one that found no display to open on.
-    const bool window_missing = what.window_why_not.find("missing") != std::string::npos ||
-                                what.window_why_not.find("has no window") != std::string::npos;
+    // A window that is not there at all or cannot run, or one that found no
+    // display to open on.
+    const bool window_missing = what.window_refusal == WindowRefusal::Missing;
     std::string line;
     if (!window_tried) {
         line = "no window";
-    } else if (window_missing) {
+    } else if (window_missing || what.window_refusal == WindowRefusal::CannotStart) {
         line = "no window (" + what.window_why_not + ")";
     } else if (std::string_view(what.window_why_not).starts_with("no display")) {
         line = "no graphics display" + what.window_why_not.substr(std::string_view("no display").size());

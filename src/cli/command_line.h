@@ -3,12 +3,27 @@
 // the plots, or a request for help or the version. Parsing only; main prints.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/language.h"
 
 namespace numerov {
 
 enum class ConsoleChoice { Automatic, Window, Terminal, Stream };
+
+// Why the window could not be had, as the advice depends on it: its program
+// is not installed, is there but cannot run, or found no display to open.
+enum class WindowRefusal : unsigned char { NotTried, Missing, CannotStart, NoDisplay };
+
+// What the program that handed the run over passes on, as options of the
+// programs' own (not in --help): that the console is numerov's automatic
+// choice, and why the window could not be had when it was tried.
+struct HandedOver {
+    bool automatic = false;                         // --after-automatic-choice
+    WindowRefusal window_refusal = WindowRefusal::NotTried;  // --after-window-refused=KIND:WHY
+    std::string window_why_not;
+};
 
 struct CommandLine {
     ConsoleChoice console = ConsoleChoice::Automatic;
@@ -17,6 +32,7 @@ struct CommandLine {
     bool quiet = false;                         // --quiet: the stream without its counter
     bool help = false;
     bool version = false;
+    HandedOver handed_over;
 };
 
 struct ParsedCommandLine {
@@ -42,9 +58,17 @@ std::string help_text(const std::string& doc_folder);
 // The text of --version, ending with a line end.
 std::string version_message();
 
+// The options that hand `handed_over` on to the next program (none for an
+// empty one).
+std::vector<std::string> hand_over_options(const HandedOver& handed_over);
+// Whether `argument` is one of those options, which the next program gets
+// afresh instead.
+bool is_hand_over_option(std::string_view argument);
+
 // What the program could not open, and why, when it finds no screen to show.
 struct NoScreen {
     ConsoleChoice asked = ConsoleChoice::Automatic;
+    WindowRefusal window_refusal = WindowRefusal::NotTried;
     std::string window_why_not;    // empty when the window was not tried
     std::string terminal_why_not;  // empty when the terminal was not tried
     bool input_is_terminal = false;

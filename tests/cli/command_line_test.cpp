@@ -149,6 +149,31 @@ TEST(CommandLine, ParsingTwiceStartsAfresh) {
     EXPECT_EQ(parse({"--stream"}).options.console, ConsoleChoice::Stream);
 }
 
+// What one program hands on to the next comes back as it went, the window's
+// reason whole (colons and all); the user's abbreviations stay unambiguous.
+TEST(CommandLine, TheHandOverOptionsComeBackAsTheyWent) {
+    const HandedOver cases[] = {
+        {true, WindowRefusal::NotTried, ""},
+        {true, WindowRefusal::NoDisplay, "no display (x11: x11 not available; KMSDRM: not available)"},
+        {false, WindowRefusal::Missing, "the numerov-window program /a b/numerov-window is missing"},
+        {true, WindowRefusal::CannotStart, "cannot start /x: it lacks the execute permission"},
+    };
+    for (const HandedOver& sent : cases) {
+        std::vector<std::string> words = hand_over_options(sent);
+        for (const std::string& word : words) EXPECT_TRUE(is_hand_over_option(word)) << word;
+        words.emplace_back("--win");
+        const ParsedCommandLine parsed = parse(words);
+        ASSERT_EQ(parsed.error, "") << sent.window_why_not;
+        EXPECT_EQ(parsed.options.console, ConsoleChoice::Window);
+        EXPECT_EQ(parsed.options.handed_over.automatic, sent.automatic);
+        EXPECT_EQ(parsed.options.handed_over.window_refusal, sent.window_refusal);
+        EXPECT_EQ(parsed.options.handed_over.window_why_not, sent.window_why_not);
+    }
+    EXPECT_TRUE(hand_over_options({}).empty());
+    EXPECT_FALSE(is_hand_over_option("--window"));
+    EXPECT_EQ(parse({"--after-window-refused=bogus:x"}).error, "unknown value 'bogus:x' for '--after-window-refused'");
+}
+
 // The line that says what could not be opened names the true reason and
 // what to do instead.
 TEST(CommandLine, NoScreenMessages) {
@@ -160,27 +185,33 @@ TEST(CommandLine, NoScreenMessages) {
     const std::string no_display = "no display (x11: x11 not available)";
     const std::string missing =
         "the numerov-window program /usr/bin/numerov-window is missing: the package numerov-window brings it";
+    const std::string cannot_start = "cannot start /usr/bin/numerov-window: it lacks the execute permission";
     const std::string not_both = "standard input and output are not both a terminal";
     const Case cases[] = {
-        {"terminal asked, output redirected", {ConsoleChoice::Terminal, "", not_both, true, false},
+        {"terminal asked, output redirected", {ConsoleChoice::Terminal, WindowRefusal::NotTried, "", not_both, true, false},
          {"cannot show the screen in the terminal: standard output is not a terminal (it is redirected)",
           "without --terminal a redirected output runs the text stream"},
          {"input", "graphics"}},
-        {"terminal asked, input redirected", {ConsoleChoice::Terminal, "", not_both, false, true},
+        {"terminal asked, input redirected", {ConsoleChoice::Terminal, WindowRefusal::NotTried, "", not_both, false, true},
          {"standard input is not a terminal (it is redirected)", "--stream"}, {"output", "graphics"}},
-        {"terminal asked, neither a terminal", {ConsoleChoice::Terminal, "", not_both, false, false},
+        {"terminal asked, neither a terminal", {ConsoleChoice::Terminal, WindowRefusal::NotTried, "", not_both, false, false},
          {"standard input and output are not a terminal", "--stream"}, {"graphics"}},
-        {"terminal asked, another reason", {ConsoleChoice::Terminal, "", "the terminal's modes cannot be read: EIO", true, true},
+        {"terminal asked, another reason", {ConsoleChoice::Terminal, WindowRefusal::NotTried, "", "the terminal's modes cannot be read: EIO", true, true},
          {"the terminal's modes cannot be read: EIO", "--stream"}, {"redirected"}},
-        {"window asked, no display", {ConsoleChoice::Window, no_display, "", true, true},
+        {"window asked, no display", {ConsoleChoice::Window, WindowRefusal::NoDisplay, no_display, "", true, true},
          {"no graphics display (x11: x11 not available)", "--terminal", "--stream", "text stream"}, {"package"}},
-        {"window asked, module missing", {ConsoleChoice::Window, missing, "", true, true},
+        {"window asked, module missing", {ConsoleChoice::Window, WindowRefusal::Missing, missing, "", true, true},
          {"no window (" + missing + ")", "--terminal", "--stream"}, {"graphics display"}},
-        {"automatic, neither", {ConsoleChoice::Automatic, no_display, not_both, false, false},
+        {"automatic, neither", {ConsoleChoice::Automatic, WindowRefusal::NoDisplay, no_display, not_both, false, false},
          {"no graphics display (x11: x11 not available)", "standard input and output are not a terminal",
           "--stream", "--terminal"}, {"package", "redirected input"}},
-        {"automatic, module missing", {ConsoleChoice::Automatic, missing, not_both, false, false},
+        {"automatic, module missing", {ConsoleChoice::Automatic, WindowRefusal::Missing, missing, not_both, false, false},
          {"the package numerov-window brings it", "--stream"}, {"graphics display"}},
+        // A window that is there but cannot run is neither missing nor a display's fault.
+        {"window asked, cannot start", {ConsoleChoice::Window, WindowRefusal::CannotStart, cannot_start, "", true, true},
+         {"no window (" + cannot_start + ")", "--terminal"}, {"graphics display", "missing"}},
+        {"automatic, cannot start", {ConsoleChoice::Automatic, WindowRefusal::CannotStart, cannot_start, not_both, false, false},
+         {"no window (" + cannot_start + ")", "no terminal"}, {"graphics display", "missing"}},
     };
     for (const Case& c : cases) {
         const std::string line = no_screen_message(c.what);

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "cli/program_conventions.h"
 #include "consoles/screens_recorder.h"
@@ -18,15 +22,14 @@
 #include "services/posix_file_system.h"
 #include "services/quit_signals.h"
 #include "services/system_clock.h"
+#include "programs/start/console_route.h"
+#include "services/io_mode.h"
 
 namespace numerov {
 
 namespace {
 
 constexpr const char* program_name = "numerov";
-
-// What --screens saved, said when the run has ended.
-std::string pictures_summary;
 
 // The folder for --screens must be there and writable before anything runs,
 // so that a typing error in its name does not cost a whole session.
@@ -64,38 +67,47 @@ ProgramStart start_program(int argc, char* argv[]) {
     return start;
 }
 
-int run_on(ScreenModel& screen, Console& console, const QuitWatch& quit, const CommandLine& options) {
+RunEnd run_on(ScreenModel& screen, Console& console, const QuitWatch& quit, const CommandLine& options) {
     SystemClock clock;
     PosixFileSystem files(quit, program_name);
     const LanguageChoice language = choose_language(options.language);
     if (!language.warning.empty()) std::fprintf(stderr, "%s: %s\n", program_name, language.warning.c_str());
     const DialogueTexts& texts = texts_in(language.language);
-    if (!options.screens_folder) return run_program(screen, console, clock, files, texts);
+    if (!options.screens_folder) return {run_program(screen, console, clock, files, texts), {}};
     ScreensRecorder recorder(console, screen, *options.screens_folder);
     const int status = run_program(screen, recorder, clock, files, texts);
-    pictures_summary = recorder.where_pictures_went();
-    return status == exit_status::normal && recorder.failed() ? exit_status::failure : status;
+    return {status == exit_status::normal && recorder.failed() ? exit_status::failure : status,
+            recorder.where_pictures_went()};
 }
 
-std::optional<int> run_on_opened(ConsoleOpener open, ScreenModel& screen, QuitWatch& quit,
-                                 const CommandLine& options, std::string& why_not) {
+std::optional<RunEnd> run_on_opened(ConsoleOpener open, const CommandLine& options, QuitSignals& quit,
+                                    std::string& why_not) {
+    ScreenModel screen;
     try {
         const std::unique_ptr<Console> console = open(screen, quit, why_not);
         if (!console) return std::nullopt;
         return run_on(screen, *console, quit, options);
-    } catch (const QuitRequest& quit) {
-        return exit_status_of(quit.reason);
+    } catch (const QuitRequest& request) {
+        return RunEnd{exit_status_of(request.reason), {}};
     }
 }
 
-int ended(int status, const QuitSignals& quit_signals) {
-    std::fputs(pictures_summary.c_str(), stderr);
-    if (const auto signal = quit_signals.pending(); signal && status == exit_status_of(*signal)) {
+namespace {
+
+// The exit status of a run, once its console is put away: what --screens
+// saved is said first; a run that a quit signal ended ends by that signal
+// instead, as a program that did not catch it would. A failure keeps its
+// status, whatever came during its report.
+int ended(const RunEnd& end, const QuitSignals& quit_signals) {
+    std::fputs(end.pictures_summary.c_str(), stderr);
+    if (const auto signal = quit_signals.pending(); signal && end.status == exit_status_of(*signal)) {
         quit_signals.end_process_by_pending();
     }
-    return status;
+    return end.status;
 }
 
+// Without a screen there is nothing to report on: the report goes to the
+// terminal, without its key wait, and standard error says why and what to do.
 int report_no_screen(NoScreen what) {
     what.input_is_terminal = isatty(STDIN_FILENO) == 1;
     what.output_is_terminal = isatty(STDOUT_FILENO) == 1;
@@ -106,28 +118,139 @@ int report_no_screen(NoScreen what) {
     return exit_status::failure;
 }
 
-std::string hand_over_to(const char* program, char* argv[]) {
-    const std::string folder = executable_folder();
-    if (folder.empty()) return std::string("cannot find ") + program + ": /proc is not mounted";
-    const std::string path = (std::filesystem::path(folder) / program).string();
-    // Named by its own path, so that what the dynamic loader says of a
-    // library it lacks names the program that needs it. The exec itself
-    // tells whether it may run (access(2) would ask with the real user's
-    // rights, not those the exec uses).
-    argv[0] = const_cast<char*>(path.c_str());
-    execv(path.c_str(), argv);
-    if (errno == ENOENT) {
-        // The window comes in a package of its own; the others are the
-        // program's own package.
-        const std::string package = std::string(program) == window_program ? window_program : "numerov";
-        return "the " + std::string(program) + " program " + path + " is missing: the package " + package +
-               " brings it";
+struct Refusal {
+    WindowRefusal kind;
+    std::string why;
+};
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Why a program file that is there did not run (execv said `error`).
+std::string why_it_did_not_start(const std::string& path, const struct stat& file, int error) {
+    if (error == ENOENT) {
+        // The file is there: what is missing is what it asks to run it.
+        std::ifstream in(path, std::ios::binary);
+        std::string first_line;
+        std::getline(in, first_line);
+        if (first_line.starts_with("#!")) {
+            const std::size_t from = std::min(first_line.find_first_not_of(" \t", 2), first_line.size());
+            const std::string interpreter = first_line.substr(from, first_line.find_first_of(" \t\r", from) - from);
+            return "cannot start " + path + ": its interpreter " + interpreter + " is missing";
+        }
+        return "cannot start " + path + ": the program loader it needs is missing";
     }
-    return "cannot start " + path + ": " + std::strerror(errno);
+    if (error == EACCES && (file.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) {
+        return "cannot start " + path + ": it lacks the execute permission";
+    }
+    return "cannot start " + path + ": " + std::strerror(error);
 }
 
-int hand_over_or_report(const char* program, NoScreen no_screen, std::string NoScreen::*reason, char* argv[]) {
-    no_screen.*reason = hand_over_to(program, argv);
+// Replaces this process by the program of `console`, found beside this one,
+// with the same arguments and the hand-over's options. Returns only when
+// that cannot be done, with the reason. It never starts the file it runs
+// as (an alias of another name, a copy under the other's name): that
+// would start itself over and over.
+Refusal hand_over_to(ConsoleChoice console, ConsoleChoice own, const HandedOver& handed_over, char* argv[]) {
+    const char* program = program_of(console);
+    const std::string folder = executable_folder();
+    if (folder.empty()) return {WindowRefusal::CannotStart, std::string("cannot find ") + program + ": /proc is not mounted"};
+    const std::string path = (std::filesystem::path(folder) / program).string();
+    struct stat target {};
+    const bool there = stat(path.c_str(), &target) == 0;
+    if (struct stat self {}; there && stat("/proc/self/exe", &self) == 0 && same_file(target, self)) {
+        return {WindowRefusal::CannotStart, "cannot start " + path + ": it is this program (" + program_of(own) +
+                                                ") again, not the " + program + " program"};
+    }
+    // Named by its own path, so that what the dynamic loader says of a
+    // library it lacks names the program that needs it.
+    std::vector<std::string> words{path};
+    for (std::string& option : hand_over_options(handed_over)) words.push_back(std::move(option));
+    for (int i = 1; argv[i]; ++i) {
+        if (!is_hand_over_option(argv[i])) words.emplace_back(argv[i]);
+    }
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    // The exec itself tells whether it may run (access(2) would ask with the
+    // real user's rights, not those the exec uses).
+    execv(path.c_str(), arguments.data());
+    const int error = errno;
+    if (error == ENOENT && !there) {
+        // The window comes in a package of its own; the others are the
+        // program's own package.
+        const std::string package = console == ConsoleChoice::Window ? program : "numerov";
+        return {WindowRefusal::Missing,
+                "the " + std::string(program) + " program " + path + " is missing: the package " + package + " brings it"};
+    }
+    return {WindowRefusal::CannotStart, why_it_did_not_start(path, target, error)};
+}
+
+bool display_named() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(variable); value && *value) return true;
+    }
+    return false;
+}
+
+// The console wanted: the one named on the command line; else the one the
+// program handing over chose automatically; else numerov's automatic choice
+// (the stream where the input or output is redirected or the terminal shows
+// only lines); else the program's own, as its name asks for it.
+ConsoleChoice wanted_console(ConsoleChoice own, const CommandLine& options) {
+    if (options.console != ConsoleChoice::Automatic || options.handed_over.automatic) return options.console;
+    if (own != ConsoleChoice::Stream) return own;
+    return detect_io_mode().stream() || dumb_terminal(std::getenv("TERM")) ? ConsoleChoice::Stream
+                                                                           : ConsoleChoice::Automatic;
+}
+
+}  // namespace
+
+int console_program_main(ConsoleChoice own, OwnConsole run_own, int argc, char* argv[]) {
+    const ProgramStart start = start_program(argc, argv);
+    if (start.finished) return *start.finished;
+    const CommandLine& options = start.options;
+    const ConsoleChoice wanted = wanted_console(own, options);
+    HandedOver handed_over = options.handed_over;
+    handed_over.automatic = wanted == ConsoleChoice::Automatic;
+    NoScreen no_screen;
+    no_screen.asked = wanted;
+    no_screen.window_refusal = handed_over.window_refusal;
+    no_screen.window_why_not = handed_over.window_why_not;
+    // Why each console tried could not be had; the stream's program, asked
+    // for from another, counts as this program's own console.
+    auto refused = [&](ConsoleChoice console, const Refusal& refusal) {
+        if (console == ConsoleChoice::Stream) console = own;
+        if (console == ConsoleChoice::Window) {
+            handed_over.window_refusal = no_screen.window_refusal = refusal.kind;
+            handed_over.window_why_not = no_screen.window_why_not = refusal.why;
+        } else {
+            no_screen.terminal_why_not = refusal.why;
+        }
+    };
+    std::optional<ConsoleChoice> tried;
+    if (handed_over.window_refusal != WindowRefusal::NotTried) tried = ConsoleChoice::Window;
+    while (const std::optional<ConsoleChoice> next = next_console(wanted, tried)) {
+        tried = next;
+        if (*next == own) {
+            std::string why_not;
+            QuitSignals quit_signals;
+            if (const auto end = run_own(options, quit_signals, why_not)) return ended(*end, quit_signals);
+            // A quit asked for while the console would not open wins over
+            // going on to the next.
+            quit_signals.end_process_by_pending();
+            refused(own, {WindowRefusal::NoDisplay, why_not});
+            continue;
+        }
+        const Refusal refusal = hand_over_to(*next, own, handed_over, argv);
+        refused(*next, refusal);
+        if (*next == ConsoleChoice::Window && refusal.kind == WindowRefusal::Missing && display_named() &&
+            next_console(wanted, tried) == ConsoleChoice::Terminal) {
+            // Not silently elsewhere where a display is: once, before the
+            // terminal's program takes the screen.
+            std::fprintf(stderr, "%s: the screen is shown in the terminal: the window comes with the package %s, "
+                                 "which is not installed\n", program_name, program_of(ConsoleChoice::Window));
+        }
+    }
     return report_no_screen(no_screen);
 }
 
