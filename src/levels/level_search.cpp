@@ -196,6 +196,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
             too_deep = depth;
             if (too_deep - shallow <= too_deep * 1e-6L) {
                 level.seeds_too_small = true;
+                level.seeded_energy = static_cast<Stored>(-shallow);
                 return failed(level, "not bracketed: Rmax is too large for the seeds below E = " +
                                          energy_text(static_cast<Stored>(-shallow)) +
                                          " (radio maximo demasiado grande); it needs a smaller --rmax");
@@ -463,6 +464,19 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
             // that met a fault or an accident of its points (a sign that
             // does not change, a node count that jumps) a tenth more.
             const bool fault = !level.grid_too_small && !level.seeds_too_small;
+            // Seeds that vanish above the state: it is an inner one, deeper
+            // than the far charge makes it, and its tail lies well inside
+            // the radius that holds one at the deepest energy they allowed,
+            // where the seeds reach far deeper.
+            if (level.seeds_too_small && level.seeded_energy < 0) {
+                CalculationInput at = in;
+                at.energy = level.seeded_energy;
+                const std::optional<Stored> inner = radius_for_decay(at, auto_decay, radius);
+                if (inner && rounded_up(*inner) < radius) {
+                    radius = rounded_up(*inner);
+                    continue;
+                }
+            }
             if ((level.grid_too_small || fault) && level.n > level.angular_momentum && doubled < doublings) {
                 ++doubled;
                 radius = rounded_up(SearchReal(radius) * (level.grid_too_small ? 2 : 1.1L));

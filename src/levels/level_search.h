@@ -65,6 +65,9 @@ struct Level {
     // vanish below the state's energy (Rmax too large).
     bool grid_too_small = false;
     bool seeds_too_small = false;
+    // With seeds_too_small: the deepest energy the seeds allowed; the state
+    // lies below it.
+    Stored seeded_energy = 0;
     // Or a grid whose steps are too wide for the state's nodes (more points).
     bool grid_too_coarse = false;
 
@@ -133,8 +136,11 @@ Level find_state(const CalculationInput& input, int n, const SearchProgress& pro
 // tail at the state's energy decays by auto_decay, starting from the
 // hydrogen-like outer turning point n^2 (1 + sqrt(1 - L(L+1)/n^2)) / Z for
 // the charge the potential has far out, and searched again until the energy
-// found and its Rmax agree; never beyond what the seeds allow. input's Rmax
-// is not read.
+// found and its Rmax agree; never beyond what the seeds allow. A state that
+// lies deeper than the seeds of that first grid allow (an inner shell, which
+// feels more than the far charge) is searched again on the grid that holds a
+// tail at the deepest energy they allowed, and so on down. input's Rmax is
+// not read.
 Level find_state_auto(const CalculationInput& input, int n, const SearchProgress& progress = {});
 
 // find_levels_below, each state checked (find_state), or with --rmax auto
