@@ -9,8 +9,11 @@ build_dir=$2
 fail() { echo "check_desktop_files: $*" >&2; exit 1; }
 
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate missing: install desktop-file-utils"
-desktop-file-validate "$source_dir/data/numerov.desktop" || fail "the desktop entry is not valid"
-for line in 'Terminal=false' 'Categories=Education;Science;Physics;' 'Icon=numerov' 'Type=Application'; do
+# Not even a hint: two main categories, say, show the entry twice in a menu.
+said=$(desktop-file-validate "$source_dir/data/numerov.desktop" 2>&1) || fail "the desktop entry is not valid: $said"
+test -z "$said" || fail "desktop-file-validate: $said"
+# One main category (Education, for its students and teachers), and Physics under it.
+for line in 'Terminal=false' 'Categories=Education;Physics;' 'Icon=numerov' 'Type=Application'; do
   grep -qxF "$line" "$source_dir/data/numerov.desktop" || fail "the desktop entry lacks $line"
 done
 grep -q '^Exec=numerov' "$source_dir/data/numerov.desktop" || fail "the desktop entry does not start numerov"
