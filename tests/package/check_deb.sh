@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the two Debian packages from a build tree, has lintian check them,
 # and checks what a user of the installed files meets. numerov alone, unpacked into a scratch root:
+# the installed README's links (its pictures) lead to installed files,
 # its Depends name no window library, the typical stream session and
 # numerov-levels run from it without mapping one, the terminal's program
 # starts, the window is refused in one line naming the missing program and
@@ -47,6 +48,7 @@ for path in ./usr/bin/numerov ./usr/bin/numerov-levels ./usr/bin/numerov-termina
             ./usr/share/man/man1/numerov-terminal.1.gz \
             ./usr/share/man/man1/numerov.1.gz ./usr/share/man/man1/numerov-levels.1.gz \
             ./usr/share/doc/numerov/README.md ./usr/share/doc/numerov/reading-results.md \
+            ./usr/share/doc/numerov/pictures/hydrogen-1s-radial-zoom1.png \
             ./usr/share/doc/numerov/copyright ./usr/share/doc/numerov/changelog.gz \
             ./usr/share/lintian/overrides/numerov ./usr/share/doc/numerov/examples/hydrogen-1s.txt \
             ./usr/share/doc/numerov/examples/orsenda.txt ./usr/share/doc/numerov/examples/green-sellin-zachor.txt \
@@ -68,6 +70,13 @@ grep -q '^License: Expat$' "$source_dir/package/copyright" || fail "the copyrigh
 root="$scratch/root"
 dpkg -x "$base" "$root"
 bin="$root/usr/bin"
+# The installed README's links lead to installed files, its pictures among them.
+doc="$root/usr/share/doc/numerov"
+links=$(grep -oE '\]\([^)]+\)' "$doc/README.md" | sed -E 's/^\]\(//; s/\)$//; s/#.*//' | grep -v '://' | grep . | sort -u)
+grep -q '^pictures/.*\.png$' <<<"$links" || fail "the installed README links no pictures: $links"
+for link in $links; do
+  [[ -f $doc/$link ]] || fail "the installed README links $link, which is not installed"
+done
 mkdir "$scratch/run" "$scratch/run/shots"
 cd "$scratch/run"
 answers() { printf '%s\n' '' 1 1 0 "$1" 30 '' '' '' n psi.txt; }
