@@ -13,9 +13,10 @@ namespace numerov {
 namespace {
 
 // The kitty query: a 1 x 1 picture that is only checked, not shown; the
-// pixel size; the graphic limit; then the device attributes, which every
-// terminal answers, so that their reply marks the end of the answers.
-constexpr std::string_view queries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?2;1;0S\x1b[c";
+// pixel size; the graphic limit; then the device attributes.
+constexpr std::string_view terminal_queries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?2;1;0S\x1b[c";
+// What a multiplexer answers itself (see the header).
+constexpr std::string_view multiplexer_queries = "\x1b[14t\x1b[c";
 
 bool lists_parameter(std::string_view parameters, std::string_view wanted) {
     std::size_t start = 0;
@@ -27,7 +28,16 @@ bool lists_parameter(std::string_view parameters, std::string_view wanted) {
     return false;
 }
 
+bool set(const char* variable) { return variable != nullptr && *variable != '\0'; }
+
 }  // namespace
+
+bool inside_multiplexer(const char* term, const char* tmux, const char* sty) {
+    const std::string_view name = term ? term : "";
+    return name.starts_with("screen") || name.starts_with("tmux") || set(tmux) || set(sty);
+}
+
+std::string_view abilities_queries(bool multiplexer) { return multiplexer ? multiplexer_queries : terminal_queries; }
 
 PictureProtocol picture_protocol_of(std::string_view kitty_reply, std::string_view device_attributes) {
     if (kitty_reply.starts_with("\x1b_Gi=31;") && kitty_reply.find(";OK") != std::string_view::npos) {
@@ -41,10 +51,10 @@ PictureProtocol picture_protocol_of(std::string_view kitty_reply, std::string_vi
 }
 
 TerminalAbilities ask_terminal_abilities(TerminalSession& session, TerminalKeyDecoder& decoder, const char* colorterm,
-                                         const char* term) {
+                                         const char* term, bool multiplexer) {
     TerminalAbilities abilities;
     abilities.colours = colour_depth_of(colorterm, term);
-    session.write(queries);
+    session.write(abilities_queries(multiplexer));
 
     // The replies come through the console's own decoder, so that keys typed
     // meanwhile (or piped in ahead) stay queued for the dialogue.

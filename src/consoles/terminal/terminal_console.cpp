@@ -78,7 +78,16 @@ public:
         }
     }
 
-    Key wait_to_go_on() override { return wait_key(); }
+    // The wait after the density plot: a short terminal shows the plot's
+    // last rows meanwhile, then follows the cursor again.
+    Key wait_to_go_on() override {
+        struct Waiting {
+            TerminalConsole& console;
+            explicit Waiting(TerminalConsole& c) : console(c) { console.waiting_after_plot(true); }
+            ~Waiting() { console.waiting_after_plot(false); }
+        } waiting(*this);
+        return wait_key();
+    }
 
     void failure_report_shown(const std::function<void()>& ask_to_acknowledge) override { ask_to_acknowledge(); }
 
@@ -96,6 +105,11 @@ public:
     }
 
 private:
+    void waiting_after_plot(bool waiting) {
+        m_frame.set_waiting_after_plot(waiting);
+        m_force_frame = true;
+    }
+
     bool frame_due() const { return m_force_frame || m_screen.generation() != m_shown_generation; }
 
     void present() {
@@ -216,7 +230,8 @@ std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, QuitWa
     if (!session) return nullptr;
     TerminalKeyDecoder decoder;
     const TerminalAbilities abilities =
-        ask_terminal_abilities(*session, decoder, std::getenv("COLORTERM"), std::getenv("TERM"));
+        ask_terminal_abilities(*session, decoder, std::getenv("COLORTERM"), std::getenv("TERM"),
+                               inside_multiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")));
     return std::make_unique<TerminalConsole>(screen, quit, std::move(session), abilities, std::move(decoder));
 }
 

@@ -58,7 +58,8 @@ std::string TerminalFrame::characters(const ScreenModel& screen, const TerminalS
         }
     }
     const TextCursor cursor = screen.text_cursor();
-    const int first_row = first_shown_row(size.rows, cursor.row);
+    const int first_row =
+        m_waiting_after_plot ? first_shown_row_waiting(size.rows) : first_shown_row(size.rows, cursor.row);
     if (m_shown.size() != now.size() || first_row != m_shown_first_row) redraw = true;
     m_shown_first_row = first_row;
     const int last_row = std::min(rows, first_row - 1 + size.rows);
@@ -82,7 +83,11 @@ std::string TerminalFrame::characters(const ScreenModel& screen, const TerminalS
         }
     }
     m_shown = std::move(now);
-    out += "\x1b[0m" + cursor_to(cursor.row + 1 - first_row, std::min(cursor.column, columns)) + "\x1b[?25h";
+    out += "\x1b[0m";
+    // A cursor out of the view stays hidden.
+    if (cursor.row >= first_row && cursor.row <= last_row) {
+        out += cursor_to(cursor.row + 1 - first_row, std::min(cursor.column, columns)) + "\x1b[?25h";
+    }
     return out;
 }
 

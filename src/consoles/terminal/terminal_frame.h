@@ -31,6 +31,11 @@ public:
 
     // The bytes that bring the terminal from the last frame to this screen.
     std::string update(const ScreenModel& screen, const TerminalSize& size);
+    // Whether the program waits for a key after the density plot: a terminal
+    // of fewer rows than the screen then shows its last rows
+    // (terminal_sizing.h).
+    void set_waiting_after_plot(bool waiting) { m_waiting_after_plot = waiting; }
+
     // The next update redraws everything (after a resize, a suspend, ...).
     void forget() { m_shown.clear(); m_shown_size = {}; }
 
@@ -53,6 +58,7 @@ private:
     std::vector<ShownCell> m_shown;  // empty: nothing shown yet
     TerminalSize m_shown_size;
     int m_shown_first_row = 1;  // the screen row on the terminal's first row
+    bool m_waiting_after_plot = false;
 };
 
 }  // namespace numerov

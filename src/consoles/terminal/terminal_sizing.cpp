@@ -82,6 +82,8 @@ int first_shown_row(int rows, int cursor_row) {
     return std::clamp(cursor_row - shown + 1, 1, screen_rows - shown + 1);
 }
 
+int first_shown_row_waiting(int rows) { return screen_rows - std::clamp(rows, 1, screen_rows) + 1; }
+
 std::string too_small_message(const TerminalSize& size) {
     const std::string needed = sizes(character_columns, character_rows);
     const std::string has = sizes(size.columns, size.rows);

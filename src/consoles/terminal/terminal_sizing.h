@@ -19,10 +19,18 @@
 // margin scrolls. A picture that ends at least one row above the last never
 // scrolls under any of these rules.
 //
-// Without a picture the characters need 80 columns and 24 rows: with 24 rows
-// the frame shows the 24 screen rows that hold the cursor (rows 1-24, or
-// 2-25 while the cursor is on row 25), so that the question being answered
-// and the plot above it stay in view.
+// Without a picture the characters need 80 columns and 20 rows. A terminal
+// of fewer rows than the screen's 25 shows the rows that hold the cursor
+// (at 24 rows, rows 1-24, or 2-25 while the cursor is on row 25), so that
+// the question being answered and the plot above it stay in view: tmux's
+// pane under its status line (80 x 23) and GNU screen's with one are the
+// common cases. While the program waits for a key after the density plot
+// nothing is typed, and the view shows the screen's last rows instead: the
+// plot's r axis and its ticks on row 25, which otherwise no view below 25
+// rows would hold (the question that follows brings the cursor back into
+// view). The smallest is 20 rows: the 14 rows of the first calculation's
+// questions then stay in view under the banner, every row of a plot is in
+// one of the two views, and no view hides more than a fifth of the screen.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +62,7 @@ inline constexpr PixelSize smallest_picture{160, 120};
 
 // The fewest cells the characters need.
 inline constexpr int character_columns = 80;
-inline constexpr int character_rows = 24;
+inline constexpr int character_rows = 20;
 
 // Whether the size's pixels make sense for its cells (see above).
 bool plausible_pixels(const TerminalSize& size);
@@ -82,8 +90,11 @@ constexpr bool fits_characters(const TerminalSize& size) {
 }
 
 // The first of the screen's 25 rows (from 1) shown on a terminal of `rows`
-// rows (at least 24) while the cursor is on `cursor_row`.
+// rows while the cursor is on `cursor_row`.
 int first_shown_row(int rows, int cursor_row);
+// The same while the program waits for a key after the density plot: the
+// view that ends with the screen's last row.
+int first_shown_row_waiting(int rows);
 
 // The line shown, centred, while the terminal is too small, fitted to its
 // width: the whole sentence where it fits, shorter forms of it otherwise,

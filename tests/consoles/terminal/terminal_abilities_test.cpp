@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace numerov {
 namespace {
 
@@ -25,6 +27,50 @@ TEST(TerminalAbilities, PicturesFromTheRepliesToTheQueries) {
         {"no answer at all", "", "", PictureProtocol::None},
     };
     for (const auto& c : cases) EXPECT_EQ(picture_protocol_of(c.kitty, c.attributes), c.expected) << c.name;
+}
+
+// tmux and GNU screen, by TERM or by the variables they set in their panes
+// (TERM may be xterm's when a user's configuration says so; $TMUX and $STY
+// are gone where the program runs elsewhere, over ssh).
+TEST(TerminalAbilities, MultiplexersAreKnownByTermOrTheirVariables) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"screen", nullptr, nullptr, true},
+        {"screen-256color", nullptr, nullptr, true},
+        {"screen.xterm-256color", nullptr, nullptr, true},
+        {"tmux-256color", nullptr, nullptr, true},
+        {"xterm-256color", "/tmp/tmux-0/default,123,0", nullptr, true},
+        {"xterm-256color", nullptr, "4242.pts-0.host", true},
+        {"xterm-256color", nullptr, nullptr, false},
+        {"xterm-256color", "", "", false},
+        {"linux", nullptr, nullptr, false},
+        {"vt340", nullptr, nullptr, false},
+        {"xscreen", nullptr, nullptr, false},
+        {nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(inside_multiplexer(c.term, c.tmux, c.sty), c.expected)
+            << (c.term ? c.term : "no TERM") << ", TMUX " << (c.tmux ? c.tmux : "unset") << ", STY "
+            << (c.sty ? c.sty : "unset");
+    }
+}
+
+// A multiplexer is sent no string (APC, DCS, OSC), which it would take for
+// a title or pass on; both query sets end with the device attributes.
+TEST(TerminalAbilities, AMultiplexerIsAskedOnlyWhatItAnswers) {
+    const std::string_view multiplexer = abilities_queries(true);
+    for (const std::string_view introducer : {"\x1b_", "\x1bP", "\x1b]", "\x1b^", "\x1b[?2;"}) {
+        EXPECT_EQ(multiplexer.find(introducer), std::string_view::npos) << testing::PrintToString(introducer);
+    }
+    EXPECT_TRUE(multiplexer.ends_with("\x1b[c"));
+    const std::string_view direct = abilities_queries(false);
+    EXPECT_TRUE(direct.starts_with("\x1b_Gi=31,")) << "the kitty query first";
+    EXPECT_TRUE(direct.ends_with("\x1b[c"));
 }
 
 // The reply to CSI 14 t gives height before width.

@@ -520,55 +520,204 @@ TEST_F(TerminalProgramTest, ADumbTerminalGetsTheStream) {
     EXPECT_EQ(terminal.output().find("\x1b[?1049h"), std::string::npos);
 }
 
-// 80 x 24: the 24 rows that hold the cursor, the question row always in view.
-// FIXME: the typical session never puts the cursor on row 25, so the view
-// from row 2 is checked only by the sizing rules' own tests.
-TEST_F(TerminalProgramTest, TwentyFourRowsShowTheRowsWithTheCursor) {
-    VtermLaunch launch;
-    launch.rows = 24;
-    std::vector<Step> steps = typical_steps();
+// The first screen row a terminal of `rows` rows shows (the rule of
+// terminal_sizing.h, worked independently): while an answer is asked for,
+// rows 1 to `rows` until the cursor passes the last of them, then the rows
+// that end with the cursor's; while the program waits after the density
+// plot, the rows that end with the screen's last.
+int first_row_in_view(int rows, int cursor_row, bool waiting_after_plot) {
+    if (rows >= ScreenModel::text_rows) return 1;
+    if (waiting_after_plot) return ScreenModel::text_rows - rows + 1;
+    return cursor_row <= rows ? 1 : cursor_row - rows + 1;
+}
+
+// What the first `rows` rows of the terminal show differently from the
+// screen's rows in view (empty: nothing): each text cell its character
+// (the cursor's block, which blinks, left out), each cell the plots draw in
+// not blank; and the cursor on its row where that row is in view.
+std::string view_differences(const VtermProgram& terminal, const ScreenModel& screen, int rows, bool waiting) {
+    const int cursor_row = screen.text_cursor().row;
+    const int first = first_row_in_view(rows, cursor_row, waiting);
+    const int last = std::min(ScreenModel::text_rows, first + rows - 1);
+    std::ostringstream report;
+    int count = 0;
+    for (int row = first; row <= last; ++row) {
+        std::string text = testing::text_row(screen, row);
+        text.resize(ScreenModel::text_columns, ' ');
+        for (int column = 1; column <= ScreenModel::text_columns; ++column) {
+            const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
+            const VTermScreenCell cell = terminal.cell(row - first + 1, column);
+            const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+            const bool ok = code == 219 || (code != 0 ? shown == unicode_of_cp437(code)
+                                                      : !has_lit_pixel(screen, row, column) ||
+                                                            (shown != U' ' && shown != 0x2800));
+            if (!ok && ++count <= 8) report << "screen row " << row << " column " << column << "\n";
+        }
+    }
+    if (cursor_row >= first && cursor_row <= last && terminal.cursor().row + first != cursor_row) {
+        report << "cursor on terminal row " << terminal.cursor().row + 1 << ", not " << cursor_row - first + 1 << "\n";
+        ++count;
+    }
+    if (count == 0) return {};
+    report << "rows " << first << "-" << last << " in view; the terminal shows:\n";
+    for (int row = 1; row <= terminal.rows(); ++row) report << terminal.row_text(row) << "\n";
+    return report.str();
+}
+
+// The typical session on a terminal whose first `rows` rows are the
+// program's (a multiplexer's status line may follow): at each step the rows
+// in view. The results file is written.
+void expect_view_follows(VtermProgram& terminal, int rows, const fs::path& folder) {
+    const std::vector<Step> steps = typical_steps();
     InProcessRun expected;
     for (const Step& step : steps) {
         expected.console.capture(step.name);
         queue_keys(expected.console, step.typed);
     }
     ASSERT_EQ(run_program(expected.screen, expected.console, expected.clock, expected.files), exit_status::normal);
-    VtermProgram terminal(m_folder, launch);
     ASSERT_TRUE(terminal.started());
     for (const Step& step : steps) {
         const ScreenModel* screen = expected.console.captured(step.name);
         ASSERT_NE(screen, nullptr);
-        const int cursor_row = screen->text_cursor().row;
-        const int first = cursor_row == 25 ? 2 : 1;
-        // Each text cell its character; graphics and the cursor's block
-        // (which blinks) are checked elsewhere.
-        auto same = [&] {
-            for (int row = first; row < first + 24; ++row) {
-                std::string text = testing::text_row(*screen, row);
-                text.resize(ScreenModel::text_columns, ' ');
-                for (int column = 1; column <= ScreenModel::text_columns; ++column) {
-                    const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
-                    if (code == 0 || code == 219) continue;
-                    const VTermScreenCell cell = terminal.cell(row - first + 1, column);
-                    const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-                    if (shown != unicode_of_cp437(code)) return false;
-                }
-            }
-            return terminal.cursor().row + first == cursor_row;
-        };
-        const bool shown = terminal.wait_for(same, generous);
-        std::string report;
-        for (int row = 1; row <= 24; ++row) report += terminal.row_text(row) + "\n";
-        for (int row = 1; row <= 25; ++row) report += "| " + testing::text_row(*screen, row) + "\n";
-        ASSERT_TRUE(shown) << "at " << step.name << ", cursor row " << cursor_row << ", shown on "
-                           << terminal.cursor().row + 1 << ":\n" << report;
+        const bool waiting = step.name == "density";
+        const bool shown =
+            terminal.wait_for([&] { return view_differences(terminal, *screen, rows, waiting).empty(); }, generous);
+        ASSERT_TRUE(shown) << "at " << step.name << ", " << rows << " rows:\n"
+                           << view_differences(terminal, *screen, rows, waiting) << terminal.error_output();
         type_keys(terminal, step.typed);
         for (int attempt = 0; step.typed_again && attempt < 20; ++attempt) {
-            if (terminal.wait_for([&] { return !same(); }, 1s)) break;
+            if (terminal.wait_for([&] { return !view_differences(terminal, *screen, rows, waiting).empty(); }, 1s)) {
+                break;
+            }
             type_keys(terminal, step.typed);
         }
     }
-    EXPECT_EQ(terminal.wait_exit(generous), exit_status::normal) << terminal.error_output();
+    EXPECT_TRUE(terminal.wait_for([&] { return fs::exists(folder / "onda.txt"); }, generous)) << "no results file";
+}
+
+// Fewer rows than the screen's 25, down to the smallest: the rows that hold
+// the cursor, the question row always in view; the density plot's last
+// rows (its r axis) while the program waits after it.
+TEST_F(TerminalProgramTest, FewerRowsShowTheRowsWithTheCursor) {
+    for (const int rows : {24, 23, 20}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        VtermLaunch launch;
+        launch.rows = rows;
+        VtermProgram terminal(m_folder, launch);
+        expect_view_follows(terminal, rows, m_folder);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(terminal.wait_exit(generous), exit_status::normal) << terminal.error_output();
+        fs::remove(m_folder / "onda.txt");
+    }
+}
+
+// Below the smallest, the line that says so.
+TEST_F(TerminalProgramTest, NineteenRowsAreTooSmall) {
+    VtermLaunch launch;
+    launch.rows = 19;
+    VtermProgram terminal(m_folder, launch);
+    ASSERT_TRUE(terminal.started());
+    EXPECT_TRUE(terminal.wait_for_text("needs a terminal of at least 80 x 20 characters; this one has 80 x 19", generous))
+        << terminal.error_output();
+}
+
+// tmux and GNU screen as their users start them, attached in a terminal of
+// 80 x 24: tmux's status line leaves the pane 80 x 23; screen has none by
+// default (80 x 24), and one with hardstatus alwayslastline (80 x 23). The
+// typical session runs in the pane's rows, and no query of the program's
+// becomes a title (tmux's pane title, screen's hardstatus sent on as the
+// terminal's title) or text.
+class TerminalInMultiplexerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fresh_folder();
+        m_name = "numerov-test-" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        if (!m_screen_sockets.empty()) fs::remove_all(m_screen_sockets);
+        if (!m_tmux) return;
+        [[maybe_unused]] const int ignored = std::system(("tmux -L " + m_name + " kill-server >/dev/null 2>&1").c_str());
+    }
+
+    std::string tmux_output(const std::string& arguments) {
+        std::string out;
+        FILE* pipe = popen(("tmux -L " + m_name + " " + arguments + " 2>/dev/null").c_str(), "r");
+        if (!pipe) return out;
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+        pclose(pipe);
+        return out;
+    }
+
+    VtermLaunch in_tmux() {
+        m_tmux = true;
+        VtermLaunch launch;
+        launch.rows = 24;
+        launch.launcher = {"tmux", "-L", m_name, "-f", "/dev/null", "new-session", "-s", "numerov"};
+        return launch;
+    }
+
+    VtermLaunch in_screen(const std::string& configuration) {
+        // A socket's path must fit in 108 bytes: a short folder of its own,
+        // private as screen wants it.
+        char sockets[] = "/tmp/numerov-screen-XXXXXX";
+        if (mkdtemp(sockets) == nullptr) return {};
+        m_screen_sockets = sockets;
+        std::ofstream(m_folder / "screenrc") << configuration;
+        VtermLaunch launch;
+        launch.rows = 24;
+        launch.environment.emplace_back("SCREENDIR", m_screen_sockets.string());
+        launch.launcher = {"screen", "-S", m_name, "-c", (m_folder / "screenrc").string()};
+        return launch;
+    }
+
+    static std::string shown_rows(const VtermProgram& terminal) {
+        std::string rows;
+        for (const std::string& row : terminal.rows_text()) rows += row + "\n";
+        return rows;
+    }
+
+    static void expect_no_query_leaked(const VtermProgram& terminal, const std::string& pane_title) {
+        for (const char* query : {"Gi=31", "AAAA", "2;1;0S", "14t"}) {
+            EXPECT_EQ(pane_title.find(query), std::string::npos) << "pane title " << pane_title;
+            EXPECT_EQ(terminal.titles().find(query), std::string::npos) << "titles:\n" << terminal.titles();
+            for (const std::string& row : terminal.rows_text()) EXPECT_EQ(row.find(query), std::string::npos) << row;
+        }
+    }
+
+    fs::path m_folder;
+    std::string m_name;
+    bool m_tmux = false;
+    fs::path m_screen_sockets;
+};
+
+TEST_F(TerminalInMultiplexerTest, TmuxUnderItsStatusLine) {
+    VtermProgram terminal(m_folder, in_tmux());
+    ASSERT_TRUE(terminal.wait_for_text("numero de puntos para el calculo [400] ? ", generous))
+        << terminal.error_output() << shown_rows(terminal);
+    EXPECT_EQ(tmux_output("display -p -t numerov '#{pane_width}x#{pane_height}'"), "80x23\n");
+    const std::string title_at_start = tmux_output("display -p -t numerov '#{pane_title}'");
+    expect_no_query_leaked(terminal, title_at_start);
+    expect_view_follows(terminal, 23, m_folder);
+    expect_no_query_leaked(terminal, "");
+}
+
+TEST_F(TerminalInMultiplexerTest, ScreenAtItsDefaultSize) {
+    VtermProgram terminal(m_folder, in_screen(""));
+    ASSERT_TRUE(terminal.wait_for_text("numero de puntos para el calculo [400] ? ", generous))
+        << terminal.error_output() << shown_rows(terminal);
+    expect_no_query_leaked(terminal, "");
+    expect_view_follows(terminal, 24, m_folder);
+    expect_no_query_leaked(terminal, "");
+}
+
+TEST_F(TerminalInMultiplexerTest, ScreenWithItsStatusLine) {
+    VtermProgram terminal(m_folder, in_screen("hardstatus alwayslastline\n"));
+    ASSERT_TRUE(terminal.wait_for_text("numero de puntos para el calculo [400] ? ", generous))
+        << terminal.error_output() << shown_rows(terminal);
+    expect_no_query_leaked(terminal, "");
+    expect_view_follows(terminal, 23, m_folder);
+    expect_no_query_leaked(terminal, "");
 }
 
 // F12 saves the screen as a PNG in the current folder, as in the window.

@@ -117,19 +117,32 @@ TEST(PlausiblePixels, AtLeastOnePixelACellAndAtMostTheLargest) {
     EXPECT_FALSE(plausible_pixels({0, 25, 640, 400}));
 }
 
-TEST(CharacterRows, TwentyFourRowsShowTheRowsThatHoldTheCursor) {
+TEST(CharacterRows, FewerRowsShowTheRowsThatHoldTheCursor) {
     struct Case {
         int rows, cursor_row, first;
     };
     const Case cases[] = {
         {24, 1, 1}, {24, 24, 1}, {24, 25, 2}, {25, 25, 1}, {25, 1, 1}, {60, 25, 1}, {60, 1, 1},
+        // tmux's pane under its status line: rows 1-23 until the cursor
+        // passes row 23, then the 23 rows that end with it.
+        {23, 2, 1}, {23, 23, 1}, {23, 24, 2}, {23, 25, 3},
+        // The smallest: the counter's row 20 with the cursor under it on 21.
+        {20, 14, 1}, {20, 20, 1}, {20, 21, 2}, {20, 25, 6},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(first_shown_row(c.rows, c.cursor_row), c.first) << c.rows << " rows, cursor on " << c.cursor_row;
     }
     EXPECT_TRUE(fits_characters({80, 24, 0, 0}));
-    EXPECT_FALSE(fits_characters({80, 23, 0, 0}));
+    EXPECT_TRUE(fits_characters({80, 23, 0, 0}));
+    EXPECT_TRUE(fits_characters({80, 20, 0, 0}));
+    EXPECT_FALSE(fits_characters({80, 19, 0, 0}));
     EXPECT_FALSE(fits_characters({79, 25, 0, 0}));
+}
+
+// Waiting after the density plot, the view ends with row 25 (its r axis).
+TEST(CharacterRows, TheWaitAfterThePlotShowsTheLastRows) {
+    const std::pair<int, int> cases[] = {{24, 2}, {23, 3}, {20, 6}, {25, 1}, {60, 1}};
+    for (const auto& [rows, first] : cases) EXPECT_EQ(first_shown_row_waiting(rows), first) << rows << " rows";
 }
 
 // The whole sentence where it fits, then shorter forms that keep the sizes.
@@ -139,14 +152,15 @@ TEST(TooSmallMessage, FitsTheTerminalsWidth) {
         std::string expected;
     };
     const Case cases[] = {
-        {{79, 30, 0, 0}, "numerov needs a terminal of at least 80 x 24 characters; this one has 79 x 30"},  // 77
-        {{76, 30, 0, 0}, "numerov needs at least 80 x 24; this one has 76 x 30"},                            // 52
-        {{60, 20, 0, 0}, "numerov needs at least 80 x 24; this one has 60 x 20"},
-        {{51, 20, 0, 0}, "numerov needs 80 x 24; has 51 x 20"},  // 34
-        {{40, 10, 0, 0}, "numerov needs 80 x 24; has 40 x 10"},
-        {{33, 10, 0, 0}, "needs 80 x 24, has 33 x 10"},  // 26
-        {{20, 5, 0, 0}, "80x24 > 20x5"},
-        {{8, 3, 0, 0}, "80x24 > "},
+        {{79, 30, 0, 0}, "numerov needs a terminal of at least 80 x 20 characters; this one has 79 x 30"},  // 77
+        {{76, 30, 0, 0}, "numerov needs at least 80 x 20; this one has 76 x 30"},                            // 52
+        {{60, 20, 0, 0}, "numerov needs at least 80 x 20; this one has 60 x 20"},
+        {{80, 19, 0, 0}, "numerov needs a terminal of at least 80 x 20 characters; this one has 80 x 19"},
+        {{51, 20, 0, 0}, "numerov needs 80 x 20; has 51 x 20"},  // 34
+        {{40, 10, 0, 0}, "numerov needs 80 x 20; has 40 x 10"},
+        {{33, 10, 0, 0}, "needs 80 x 20, has 33 x 10"},  // 26
+        {{20, 5, 0, 0}, "80x20 > 20x5"},
+        {{8, 3, 0, 0}, "80x20 > "},
         {{0, 0, 0, 0}, ""},
     };
     for (const Case& c : cases) {

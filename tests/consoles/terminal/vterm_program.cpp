@@ -148,6 +148,7 @@ int VtermProgram::on_settermprop(VTermProp prop, VTermValue* value, void* self) 
     auto* program = static_cast<VtermProgram*>(self);
     if (prop == VTERM_PROP_ALTSCREEN) program->m_alternate_screen = value->boolean != 0;
     if (prop == VTERM_PROP_CURSORVISIBLE) program->m_cursor_visible = value->boolean != 0;
+    if (prop == VTERM_PROP_TITLE && value->string) program->m_titles += std::string(value->string) + "\n";
     return 1;
 }
 

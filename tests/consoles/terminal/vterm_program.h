@@ -79,6 +79,8 @@ public:
     bool cursor_visible() const { return m_cursor_visible; }
     bool alternate_screen() const { return m_alternate_screen; }
     int bells() const { return m_bells; }
+    // Every title the terminal was given (OSC 0 or 2), one a line.
+    const std::string& titles() const { return m_titles; }
     // Every byte the program wrote to the terminal.
     const std::string& output() const { return m_output; }
 
@@ -124,6 +126,7 @@ private:
     bool m_alternate_screen = false;
     bool m_cursor_visible = true;
     int m_bells = 0;
+    std::string m_titles;
     std::string m_output;
     std::string m_error_output;
     std::string m_replies;  // still to answer

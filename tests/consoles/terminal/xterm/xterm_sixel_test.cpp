@@ -250,10 +250,18 @@ std::u32string decoded(const std::string& utf8) {
 }
 
 // What xterm's text shows differently from `expected` (empty: nothing), on
-// a terminal of `rows` rows: the screen rows from first_row on, each text
-// cell its character, each cell of graphics a blank, block or braille one.
-std::string text_differences(const std::vector<std::string>& shown_rows, const ScreenModel& expected, int rows) {
-    const int first_row = rows >= ScreenModel::text_rows || expected.text_cursor().row <= rows ? 1 : 2;
+// a terminal of `rows` rows: the screen rows from first_row on (rows 1 to
+// `rows` until the cursor passes them, then the rows that end with the
+// cursor's; waiting after the density plot, the rows that end with the
+// screen's last), each text cell its character, each cell of graphics a
+// blank, block or braille one.
+std::string text_differences(const std::vector<std::string>& shown_rows, const ScreenModel& expected, int rows,
+                             bool waiting_after_plot) {
+    const int cursor_row = expected.text_cursor().row;
+    const int first_row = rows >= ScreenModel::text_rows ? 1
+                          : waiting_after_plot        ? ScreenModel::text_rows - rows + 1
+                          : cursor_row <= rows        ? 1
+                                                      : cursor_row - rows + 1;
     std::ostringstream report;
     int count = 0;
     for (int row = first_row; row <= std::min(ScreenModel::text_rows, first_row + rows - 1); ++row) {
@@ -361,11 +369,11 @@ protected:
     }
 
     // Dumps the text until it shows `expected`; the differences last seen.
-    std::string wait_for_text(const ScreenModel& expected) {
+    std::string wait_for_text(const ScreenModel& expected, bool waiting_after_plot) {
         std::string report;
         const auto deadline = std::chrono::steady_clock::now() + generous;
         do {
-            report = text_differences(dump_text(), expected, GetParam().rows);
+            report = text_differences(dump_text(), expected, GetParam().rows, waiting_after_plot);
             if (report.empty()) return report;
             std::this_thread::sleep_for(100ms);
         } while (std::chrono::steady_clock::now() < deadline);
@@ -448,7 +456,9 @@ TEST_P(XtermSixelTest, TypicalSessionShowsEveryScreenWhole) {
     for (const Step& step : typical_steps) {
         const ScreenModel* screen = expected.console.captured(step.name);
         ASSERT_NE(screen, nullptr) << step.name;
-        const std::string report = launch.vt340 ? wait_for(*screen, launch.picture, window) : wait_for_text(*screen);
+        const bool waiting = step.name == "density";
+        const std::string report =
+            launch.vt340 ? wait_for(*screen, launch.picture, window) : wait_for_text(*screen, waiting);
         if (!report.empty() && launch.vt340) write_ppm(window, m_folder / (step.name + ".ppm"));
         ASSERT_EQ(report, "") << "at " << step.name << ", the window (saved in " << m_folder.string() << "):\n"
                               << report << "the program wrote: " << program_errors();
@@ -458,7 +468,7 @@ TEST_P(XtermSixelTest, TypicalSessionShowsEveryScreenWhole) {
             bool changed = false;
             while (!changed && std::chrono::steady_clock::now() < until) {
                 changed = launch.vt340 ? capture(window, error) && !differences(window, launch.picture, *screen).empty()
-                                       : !text_differences(dump_text(), *screen, launch.rows).empty();
+                                       : !text_differences(dump_text(), *screen, launch.rows, waiting).empty();
             }
             if (changed) break;
             type(step.typed);
@@ -499,6 +509,7 @@ INSTANTIATE_TEST_SUITE_P(
         Launch{"Vt340_132x45_AskedPixelSize", true, 132, 45, "", 6, 13, {2 + 2 * 6, 2, 762, 570},
                {"XTerm*allowWindowOps: true"}, {PTY_WITHOUT_PIXEL_SIZE}},
         Launch{"Plain_80x24", false, 80, 24, "", 6, 13, {}, {}, {}},
+        Launch{"Plain_80x23", false, 80, 23, "", 6, 13, {}, {}, {}},
         Launch{"Plain_132x45", false, 132, 45, "", 6, 13, {}, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
