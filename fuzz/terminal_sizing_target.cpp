@@ -114,6 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       "row " + std::to_string(cursor_row) + " among " + std::to_string(shown));
             }
         }
+        // Waiting after the density plot: the view ends with the last row.
+        const int waiting_first = numerov::first_shown_row_waiting(terminal.rows);
+        if (waiting_first < 1 || waiting_first + std::min(terminal.rows, 25) - 1 != 25) {
+            fuzzing::disagreement("terminal sizing: the last row not shown while waiting", input,
+                                  "first row " + std::to_string(waiting_first), std::to_string(terminal.rows) + " rows");
+        }
     } else {
         const std::string message = numerov::too_small_message(terminal);
         if (message.size() > static_cast<std::size_t>(std::max(terminal.columns, 0))) {

@@ -432,7 +432,7 @@ TEST_F(TerminalProgramTest, TooSmallSaysSoAndResizeRedraws) {
     launch.rows = 20;
     VtermProgram terminal(m_folder, launch);
     ASSERT_TRUE(terminal.started());
-    ASSERT_TRUE(terminal.wait_for_text("80 x 24", generous)) << terminal.error_output();
+    ASSERT_TRUE(terminal.wait_for_text("80 x 20", generous)) << terminal.error_output();
     int message_rows = 0, message_row = 0;
     for (int row = 1; row <= terminal.rows(); ++row) {
         if (terminal.row_text(row).find_first_not_of(' ') != std::string::npos) {
@@ -449,7 +449,7 @@ TEST_F(TerminalProgramTest, TooSmallSaysSoAndResizeRedraws) {
 
     terminal.resize(100, 30);
     ASSERT_TRUE(terminal.wait_for_text("numero de puntos para el calculo [400] ? ", generous));
-    EXPECT_FALSE(terminal.shows("80 x 24"));
+    EXPECT_FALSE(terminal.shows("80 x 20"));
     terminal.type("\x03");
     ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous));
     EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
