@@ -42,7 +42,11 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"consoles/web", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"cli", {"core", "text", "solver", "levels"}},
         {"levels", {"core", "text", "solver"}},
+        // The explore view: its pure model, its cairo renderer, its files and front ends.
         {"explore", {"core", "text", "solver", "levels"}},
+        {"explore_cairo", {"core", "explore"}},
+        {"explore_front", {"core", "text", "solver", "levels", "ports", "output", "results", "services", "cli",
+                           "explore", "explore_cairo"}},
         // The library behind include/numerov/: the computing layers, no console.
         {"library", {"core", "text", "solver", "screen", "ports", "plots", "output", "results", "dialogue",
                      "pictures", "services", "levels"}},
@@ -54,6 +58,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"programs/numerov-window", {"core", "screen", "ports", "consoles/window", "cli", "programs/start"}},
         {"programs/numerov-terminal", {"core", "screen", "ports", "consoles/terminal", "cli", "programs/start"}},
         {"programs/numerov-levels", {"cli", "levels"}},
+        {"programs/numerov-explore", {"core", "services", "cli", "explore", "explore_front"}},
         {"programs/numerov-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",
                                   "dialogue", "services", "consoles", "consoles/web"}},
         {"programs/numerov-stream-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",

@@ -1,0 +1,154 @@
+#include "cli/explore_command_line.h"
+
+#include <cstring>
+#include <vector>
+
+#include "cli/program_conventions.h"
+#include "levels/levels_request.h"
+#include "text/answer_parsing.h"
+
+namespace numerov {
+
+namespace {
+
+// numerov-levels' names of the calculation, read by its apply_option.
+constexpr const char* calculation[] = {"kind", "charge", "L", "A", "a1", "a2", "H", "D", "electrons", "points", "rmax"};
+constexpr int calculation_count = sizeof calculation / sizeof calculation[0];
+enum : int { energy_id = 300, export_id, lang_id, window_id, terminal_id, explore_id };
+
+const std::vector<option>& long_options() {
+    static const std::vector<option> options = [] {
+        std::vector<option> list;
+        for (int i = 0; i < calculation_count; ++i) list.push_back({calculation[i], required_argument, nullptr, i});
+        list.push_back({"energy", required_argument, nullptr, energy_id});
+        list.push_back({"export", required_argument, nullptr, export_id});
+        list.push_back({"lang", required_argument, nullptr, lang_id});
+        list.push_back({"window", no_argument, nullptr, window_id});
+        list.push_back({"terminal", no_argument, nullptr, terminal_id});
+        list.push_back({"explore", no_argument, nullptr, explore_id});
+        list.push_back({"help", no_argument, nullptr, 'h'});
+        list.push_back({"version", no_argument, nullptr, 'V'});
+        list.push_back({nullptr, 0, nullptr, 0});
+        return list;
+    }();
+    return options;
+}
+
+bool has_suffix(const std::string& text, const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    if (text.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[text.size() - n + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool asks_for_explore(int argc, char* const argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) return false;
+        if (std::strcmp(argv[i], "--explore") == 0) return true;
+    }
+    return false;
+}
+
+ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[], const CalculationInput& defaults) {
+    ParsedExploreCommandLine parsed;
+    ExploreCommandLine& o = parsed.options;
+    LevelsRequest request;
+    request.input = defaults;
+    request.auto_radius = false;
+    bool console_given = false;
+    parsed.error = cli::read_options(argc, argv, "hV", long_options().data(), [&](const cli::ReadOption& read) -> std::string {
+        switch (read.id) {
+        case 'h': o.help = true; return {};
+        case 'V': o.version = true; return {};
+        case explore_id: return {};
+        case window_id:
+        case terminal_id: {
+            const ConsoleChoice asked = read.id == window_id ? ConsoleChoice::Window : ConsoleChoice::Terminal;
+            if (console_given && o.console != asked) return "--window and --terminal cannot both be given";
+            console_given = true;
+            o.console = asked;
+            return {};
+        }
+        case lang_id: {
+            const auto language = language_named(read.argument);
+            if (!language) return "--lang needs es or en, not '" + std::string(read.argument) + "'";
+            o.language = language;
+            return {};
+        }
+        case energy_id: {
+            const NumberAnswer answer = parse_number_answer(read.argument);
+            if (answer.outcome != NumberAnswer::Outcome::Accepted) {
+                return "--energy needs a number, not '" + std::string(read.argument) + "'";
+            }
+            request.input.energy = answer.value;
+            return {};
+        }
+        case export_id: {
+            const std::string path = read.argument;
+            if (!has_suffix(path, ".svg") && !has_suffix(path, ".pdf") && !has_suffix(path, ".png")) {
+                return "--export needs a file name ending in .svg, .pdf or .png, not '" + path + "'";
+            }
+            o.export_path = path;
+            return {};
+        }
+        default: break;
+        }
+        if (read.id < 0 || read.id >= calculation_count) return "unknown option '" + read.name + "'";
+        const std::string name = calculation[read.id];
+        if (name == "rmax" && std::strcmp(read.argument, "auto") == 0) {
+            return "--rmax needs a radius above 0 in the explore view, not 'auto'";
+        }
+        if (name == "kind" && std::strcmp(read.argument, "0") == 0) {
+            return "--kind needs 1, 2 or 3 in the explore view, not '0'";
+        }
+        return apply_option(request, name, read.argument).value_or("");
+    });
+    if (parsed.error.empty() && !o.help && !o.version) {
+        request.below = 0;  // the ladder's: every state below 0
+        parsed.error = check_request(request).value_or("");
+    }
+    o.input = request.input;
+    return parsed;
+}
+
+std::string explore_help_text() {
+    return "Usage: numerov --explore [--window | --terminal] [--lang es|en] [OPTION]...\n"
+           "       numerov --explore [OPTION]... --export FILE.svg|FILE.pdf|FILE.png\n"
+           "Explore a calculation live: the energy moves and P(r), the effective\n"
+           "potential with its turning points, the node count, the end 2P(1) - P(2) at\n"
+           "the origin and the ladder of levels (as numerov-levels finds them) follow.\n"
+           "Numbers are read as the dialogue reads its answers.\n"
+           "\n"
+           "      --window, --terminal   where to show it (default: a window where a\n"
+           "                      display opens, else the terminal)\n"
+           "      --lang L        es (default) or en\n"
+           "      --kind K        potential: 1 hydrogen-like (default), 2 Orsenda,\n"
+           "                      3 Green-Sellin-Zachor\n"
+           "      --charge Z      nuclear charge (default 1)\n"
+           "      --A A --a1 a1 --a2 a2     parameters of kind 2 (default 0)\n"
+           "      --H H --D D --electrons N parameters of kind 3 (default 0; D not 0)\n"
+           "      --L L           angular momentum, a whole number (default 0)\n"
+           "      --points N      point count as the dialogue takes it (default 400: 401)\n"
+           "      --rmax R        maximum radius of the grid (default 30)\n"
+           "      --energy E      the trial energy (default -0.45)\n"
+           "      --export FILE   write the view to FILE (.svg, .pdf or .png) and exit\n"
+           "  -h, --help          show this help and exit\n"
+           "  -V, --version       show the version and exit\n"
+           "\n"
+           "Keys: Left/Right the energy by a step (Shift: 10 steps), Up/Down the step,\n"
+           "PgUp/PgDn the next level, h homes in on the level with the wanted nodes by\n"
+           "bisection, +/- zoom on the origin, d the density, Tab edits the parameters,\n"
+           "s saves the results file, p/v/f the view as PNG/SVG/PDF, F1 help, Esc or q\n"
+           "leaves.\n"
+           "\n"
+           "Exit status: 0 when done, 1 when the view or its file could not be made,\n"
+           "2 for a wrong command line.\n";
+}
+
+}  // namespace numerov
