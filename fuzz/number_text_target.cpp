@@ -1,6 +1,7 @@
 // Number texts: format_free_number and format_field_number against the
 // rules worked out on the exact decimal expansion. Every 4 bytes of the
-// input are the bits of one single.
+// input are the bits of one single, any of them: no calculation stores an
+// infinity or a NaN, but a caller of the library may hand one over.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,8 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 3; i >= 0; --i) bits = (bits << 8) | data[at + static_cast<std::size_t>(i)];
         float value;
         std::memcpy(&value, &bits, sizeof value);
-        // No stored value is infinite or undefined: storing one faults.
-        if (!std::isfinite(value)) continue;
         const std::string_view input(reinterpret_cast<const char*>(data + at), 4);
         char described[64];
         std::snprintf(described, sizeof described, "%.9g (0x%08X)", static_cast<double>(value),

@@ -31,6 +31,9 @@ number_values = [
     1.401298464324817e-45, 1.1754943508222875e-38, 9999999.5, 0.99999995,
     1001 * 2.0 ** -20, 9.9999995e-8,
 ]
+# What no calculation stores but a caller may give: the infinities, the
+# quiet and signalling NaNs of either sign, the largest payload.
+non_finite_bits = [0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00000, 0x7F800001, 0xFFFFFFFF]
 utf8_inputs = [
     b"A", b"\xc3\xa1", b"\xe2\x96\x88", b"\xf0\x9f\x98\x80", b"\xc0\x80", b"\xc1\xbf",
     b"\xe0\x80\x80", b"\xe0\xa0\x80", b"\xed\xa0\x80", b"\xed\x9f\xbf", b"\xf0\x80\x80\x80",
@@ -53,6 +56,8 @@ for i, answer in enumerate(text_answers):
 for i, value in enumerate(number_values):
     write("number_text", f"seed-{i:02d}", struct.pack("<f", value))
 write("number_text", "seed-all", b"".join(struct.pack("<f", v) for v in number_values))
+for i, bits in enumerate(non_finite_bits):
+    write("number_text", f"seed-non-finite-{i}", struct.pack("<I", bits))
 for i, data in enumerate(utf8_inputs):
     write("utf8_decoder", f"seed-{i:02d}", data)
 

@@ -94,7 +94,27 @@ inline void append_exponent(std::string& text, int x) {
     text += std::to_string(magnitude % 10);
 }
 
+// The infinities and NaN, told by their bits: exponent all ones, then the
+// fraction; words as C and Python print them, after the sign position, and
+// in the field right-aligned in its 10 characters.
+inline std::string non_finite_word(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if ((bits & 0x7FFFFFFFu) > 0x7F800000u) return "nan";
+    return (bits >> 31) != 0 ? "-inf" : "inf";
+}
+
+inline bool is_non_finite(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7F800000u) == 0x7F800000u;
+}
+
 inline std::string expected_free_number(float value) {
+    if (is_non_finite(value)) {
+        const std::string word = non_finite_word(value);
+        return word[0] == '-' ? word : " " + word;
+    }
     if (value == 0) return " 0";
     std::string text = value < 0 ? "-" : " ";
     DecimalDigits number = sixteen_digits(value);
@@ -120,6 +140,10 @@ inline std::string expected_free_number(float value) {
 }
 
 inline std::string expected_field_number(float value) {
+    if (is_non_finite(value)) {
+        const std::string word = non_finite_word(value);
+        return std::string(10 - word.size(), ' ') + word;
+    }
     if (value == 0) return "  0.00E+00";
     DecimalDigits number = sixteen_digits(value);
     keep_digits(number, 4);

@@ -8,6 +8,17 @@ namespace numerov {
 
 namespace {
 
+// A value no calculation stores (storing one faults) but that a caller of
+// the library may hand over: written as Python and C write it, so that a
+// reader of the file, numpy's or Python's float(), takes it back. The field
+// keeps its 10 characters, right-aligned like the numbers of its column.
+std::string non_finite_text(Stored value, std::size_t width) {
+    const char* const word = std::isnan(value) ? "nan" : std::signbit(value) ? "-inf" : "inf";
+    std::string text(word);
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
 // The significant digits of a magnitude: value = 0.d[0]d[1]... x 10^point,
 // i.e. `point` digits stand before the decimal point. Digits are 0 ... 9,
 // not characters.
@@ -35,6 +46,9 @@ Digits sixteen_digits(Stored value) {
     std::snprintf(text, sizeof text, "%.15e", magnitude);
 #endif
     Digits result;
+    // Only a finite value gets here, whose text is all digits in the form
+    // above; anything else would be read as digits beyond what was written.
+    if (text[0] < '0' || text[0] > '9' || text[1] != '.' || text[17] != 'e') return result;
     result.digit[0] = text[0] - '0';
     for (int i = 1; i < 16; ++i) result.digit[i] = text[i + 1] - '0';
     int exponent = 0;
@@ -91,6 +105,7 @@ std::string format_free_number(Stored value) {
         text = " 0";
         return text;
     }
+    if (!std::isfinite(value)) return non_finite_text(value, 4);
     text += std::signbit(value) ? '-' : ' ';
     Digits digits = sixteen_digits(value);
     round_to(digits, 7);
@@ -129,6 +144,7 @@ std::string format_field_number(Stored value) {
         text = "  0.00E+00";
         return text;
     }
+    if (!std::isfinite(value)) return non_finite_text(value, 10);
     Digits digits = sixteen_digits(value);
     round_to(digits, 4);
     // The rounded magnitude is d1 d2 . d3 d4 x 10^x, with 10^(point - 1) <=

@@ -226,6 +226,25 @@ TEST(FieldNumberText, NegativeZeroHasNoSign) {
     EXPECT_EQ(format_field_number(-0.0F), "  0.00E+00");
 }
 
+// No calculation stores these, but a caller of the library may give them:
+// the words C and Python print, read back by Python's float() and numpy;
+// every NaN alike, whatever its sign and payload. Before, the digits were
+// read from the letters of "inf" and "nan" and past their end.
+TEST(NumberTexts, InfinitiesAndNaNAreWords) {
+    const BitsCase cases[] = {
+        {0x7f800000U, " inf", "       inf"},
+        {0xff800000U, "-inf", "      -inf"},
+        {0x7fc00000U, " nan", "       nan"},  // the quiet NaN
+        {0xffc00000U, " nan", "       nan"},  // with its sign set
+        {0x7f800001U, " nan", "       nan"},  // signalling, smallest payload
+        {0xffffffffU, " nan", "       nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format_free_number(from_bits(c.bits)), c.free_text) << std::hex << c.bits;
+        EXPECT_EQ(format_field_number(from_bits(c.bits)), c.field_text) << std::hex << c.bits;
+    }
+}
+
 // 10^0 sits at the boundary of p: 1 has p = 1, so x = -1; 99.99 has p = 2,
 // so x = 0 with its "+" sign.
 TEST(FieldNumberText, ExponentAroundZero) {
