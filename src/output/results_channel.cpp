@@ -9,11 +9,16 @@
 namespace numerov {
 
 ResultsFileChannel::~ResultsFileChannel() {
+    if (m_closed) return;
+    m_closed = true;
+    // Destroyed on a way out that skipped close(), past a fault: the file is
+    // not whole, so one that replaces an old file only when closed leaves
+    // the old one; nothing can report a failure here.
     try {
-        close();
+        write_out();
     } catch (...) {
-        // Destroyed on a way out that skipped close(): nothing can report it.
     }
+    m_file->abandon();
 }
 
 void ResultsFileChannel::write(std::string_view cp437) {

@@ -17,8 +17,10 @@ public:
     static constexpr std::size_t buffer_size = 512;
 
     explicit ResultsFileChannel(std::unique_ptr<OutputFile> file) : m_file(std::move(file)) {}
-    // Closes the file if close() was not called; a fault it meets here is
-    // dropped, since there is nobody left to report it to.
+    // Writes out the buffer and abandons the file if close() was not called
+    // (a way out past a fault: a file that replaces an old one only when
+    // closed leaves it); a fault met here is dropped, since there is nobody
+    // left to report it to.
     ~ResultsFileChannel() override;
 
     ResultsFileChannel(const ResultsFileChannel&) = delete;

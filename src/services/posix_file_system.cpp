@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/fault.h"
+#include "services/file_replacement.h"
 #include "services/interruptible_write.h"
 
 namespace numerov {
@@ -61,30 +62,31 @@ namespace {
 
 class PosixOutputFile final : public OutputFile {
 public:
-    PosixOutputFile(const QuitWatch& quit, int fd, bool regular, std::string path, std::string program)
-        : m_quit(quit), m_fd(fd), m_regular(regular), m_path(std::move(path)), m_program(std::move(program)) {}
+    PosixOutputFile(const QuitWatch& quit, std::unique_ptr<FileReplacement> file, std::string path,
+                    std::string program)
+        : m_quit(quit), m_file(std::move(file)), m_path(std::move(path)), m_program(std::move(program)) {}
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
-    ~PosixOutputFile() override {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
+    // Unless closed: a regular file's replacement is removed, the old file
+    // kept; a device or FIFO is closed as far as it was written.
+    ~PosixOutputFile() override = default;
 
     void write(std::span<const std::uint8_t> bytes) override {
-        if (m_fd < 0) {
+        if (m_closed || m_failed) {
             throw Fault(message::access_error);
         }
-        if (m_regular) {
+        if (!m_file->in_place()) {
             write_regular(bytes);
             return;
         }
         // A FIFO or a device may block for as long as its other end wants:
         // a quit ends the wait, and the file stays short.
-        const WriteOutcome outcome = write_interruptibly(m_quit, m_fd, bytes.data(), bytes.size(), WriteWait::UntilQuit);
+        const WriteOutcome outcome =
+            write_interruptibly(m_quit, m_file->fd(), bytes.data(), bytes.size(), WriteWait::UntilQuit);
         m_written += outcome.written;
         if (outcome.quit) {
+            m_failed = true;
             const std::string line = (m_program.empty() ? "numerov" : m_program) + ": " + m_path +
                                      ": writing stopped by a signal after " +
                                      std::to_string(m_written) + " bytes: the results file is incomplete\n";
@@ -94,15 +96,23 @@ public:
         if (outcome.error != 0) failed(outcome.error, "");
     }
 
+    // A regular file takes its name here, once whole; after a failed write
+    // it is only removed (that fault is the one reported).
     void close() override {
-        if (m_fd < 0) {
+        if (m_closed) {
             return;
         }
-        const int fd = m_fd;
-        m_fd = -1;
-        // The descriptor is gone after close() whatever it returns, so a
-        // failure is reported but never retried. EINTR leaves the data written.
-        if (::close(fd) != 0 && errno != EINTR) failed(errno, " on closing");
+        m_closed = true;
+        if (m_failed) {
+            m_file->discard();
+            return;
+        }
+        if (const int error_number = m_file->complete(); error_number != 0) failed(error_number, " on closing");
+    }
+
+    void abandon() noexcept override {
+        m_closed = true;
+        m_file->discard();
     }
 
 private:
@@ -111,7 +121,7 @@ private:
     void write_regular(std::span<const std::uint8_t> bytes) {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t written = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            const ssize_t written = ::write(m_file->fd(), bytes.data() + done, bytes.size() - done);
             if (written < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -127,24 +137,35 @@ private:
         }
     }
 
-    // The file stays as far as it was written, under its name, for whoever
-    // opens it: standard error says so, beside the failure report.
+    // Standard error says what became of the file, beside the failure
+    // report: a regular file is not saved (an old one is kept as it was);
+    // a device or FIFO keeps what it took.
     [[noreturn]] void failed(int error_number, std::string_view when) {
+        m_failed = true;
+        const bool in_place = m_file->in_place();
+        const bool had_old_file = m_file->had_old_file();
+        m_file->discard();
         if (!m_program.empty()) {
-            const std::string line = m_program + ": " + m_path + ": " + std::strerror(error_number) +
-                                     std::string(when) + " after " + std::to_string(m_written) +
-                                     " bytes: the results file is incomplete\n";
+            std::string line = m_program + ": " + m_path + ": " + std::strerror(error_number) + std::string(when);
+            if (in_place) {
+                line += " after " + std::to_string(m_written) + " bytes: the results file is incomplete\n";
+            } else if (had_old_file) {
+                line += ": not saved; the former " + m_path + " is kept\n";
+            } else {
+                line += ": not saved\n";
+            }
             write_interruptibly(m_quit, 2, line.data(), line.size(), WriteWait::NoWait);
         }
         throw Fault(write_error_message(error_number));
     }
 
     const QuitWatch& m_quit;
-    int m_fd = -1;
-    bool m_regular = false;
+    std::unique_ptr<FileReplacement> m_file;
     std::string m_path;
     std::string m_program;
     std::size_t m_written = 0;
+    bool m_failed = false;
+    bool m_closed = false;
 };
 
 }  // namespace
@@ -154,43 +175,14 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_or_replace(std::string_view 
     if (path.empty() || path.find('\0') != std::string::npos) {
         throw Fault(message::bad_file_name);
     }
-    // Not O_TRUNC: a file locked by another program must be left as it is,
-    // so it is emptied only once the lock is held. O_NONBLOCK keeps a FIFO
-    // without a reader from hanging the open (it fails with ENXIO instead);
-    // writes block as usual once it is cleared.
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        throw Fault(open_error_message(errno));
+    // The file is locked while it is written, so that a second writer is
+    // refused: a lock held elsewhere is a sharing violation, and the old
+    // file is left as it is.
+    auto file = std::make_unique<FileReplacement>(path, NameClaim::Replace, true);
+    if (file->fd() < 0) {
+        throw Fault(file->error() == EWOULDBLOCK ? message::permission_denied : open_error_message(file->error()));
     }
-    const int status_flags = fcntl(fd, F_GETFL);
-    if (status_flags == -1 || fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == -1) {
-        ::close(fd);
-        throw Fault(message::device_io_error);
-    }
-    int locked = -1;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    // Another holder of the lock is a sharing violation; a file system or
-    // device without locks is used unlocked.
-    if (locked != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        throw Fault(message::permission_denied);
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        ::close(fd);
-        throw Fault(message::device_io_error);
-    }
-    if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-        const int error_number = errno;
-        ::close(fd);
-        throw Fault(open_error_message(error_number));
-    }
-    return std::make_unique<PosixOutputFile>(m_quit, fd, S_ISREG(info.st_mode), path, m_program);
+    return std::make_unique<PosixOutputFile>(m_quit, std::move(file), path, m_program);
 }
 
 }  // namespace numerov

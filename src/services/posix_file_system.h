@@ -1,9 +1,11 @@
 #pragma once
-// Files on a POSIX file system. The file is locked for the whole time it is
-// open, so that a second writer is refused as a sharing violation. A write
-// to a FIFO or a device waits for it as long as its watch reports no quit;
-// one that a quit stops leaves the file short, and a line on standard error
-// says how many bytes it holds.
+// Files on a POSIX file system. A regular file is written under a temporary
+// name beside it and replaces the old one only when closed whole: on any
+// failure the old file stays as it was (file_replacement.h). The file is
+// locked for the whole time it is open, so that a second writer is refused
+// as a sharing violation. A FIFO or a device is written in place; a write
+// to it waits as long as its watch reports no quit; one that a quit stops
+// leaves it short, and a line on standard error says how many bytes it took.
 #include <string>
 
 #include "ports/file_system.h"
@@ -16,9 +18,10 @@ public:
     // The failure of a write or a close is only raised, for the caller to
     // report.
     explicit PosixFileSystem(const QuitWatch& quit) : m_quit(quit) {}
-    // Each file that a failed write or close leaves incomplete under its name
-    // is also told on standard error, in a line that `program` begins, with
-    // the system's reason and the bytes it holds, beside the failure report.
+    // Each failed write or close is also told on standard error, in a line
+    // that `program` begins, with the system's reason and what became of the
+    // file (not saved and the former one kept, or the bytes a device took),
+    // beside the failure report.
     PosixFileSystem(const QuitWatch& quit, std::string program) : m_quit(quit), m_program(std::move(program)) {}
 
     std::unique_ptr<OutputFile> create_or_replace(std::string_view utf8_path) override;

@@ -57,7 +57,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
                               "programs/start"}},
         {"programs/numerov-window", {"core", "screen", "ports", "consoles/window", "cli", "programs/start"}},
         {"programs/numerov-terminal", {"core", "screen", "ports", "consoles/terminal", "cli", "programs/start"}},
-        {"programs/numerov-levels", {"cli", "levels"}},
+        {"programs/numerov-levels", {"cli", "levels", "services"}},
         {"programs/numerov-explore", {"core", "services", "cli", "explore", "explore_front"}},
         {"programs/numerov-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",
                                   "dialogue", "services", "consoles", "consoles/web"}},

@@ -6,16 +6,19 @@
 #include <sys/wait.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "levels/level_error.h"
+#include "support/small_file_system.h"
 
 namespace {
 
@@ -212,9 +215,17 @@ TEST(LevelsCommand, SaveFailuresNameTheFileAndTheSystemsReason) {
         {"a_folder", folder, "numerov-levels: cannot write " + folder + ": Is a directory\n"},
         {"full_disk", "/dev/full",
          "numerov-levels: cannot write /dev/full: No space left on device (0 of ..."},
+        // Said at once, as the dialogue does, instead of waiting in open().
+        {"fifo_without_reader", folder + "/fifo",
+         "numerov-levels: cannot write " + folder + "/fifo: Device I/O error (nothing reads from it)\n"},
     };
+    unlink((folder + "/fifo").c_str());
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
     for (const Case& c : cases) {
-        const CommandRun run = levels("--n 1 --rmax 30 --save " + c.path + " --state 1", std::string("save-") + c.name);
+        // timeout(1): a save that hangs fails the case instead of the run.
+        const CommandRun run = shell("timeout 60 " + std::string(NUMEROV_LEVELS_BINARY) + " --n 1 --rmax 30 --save " +
+                                         c.path + " --state 1 </dev/null",
+                                     std::string("save-") + c.name);
         EXPECT_EQ(run.status, 1) << c.name;
         if (c.said.ends_with("...")) {
             EXPECT_TRUE(run.err.starts_with(c.said.substr(0, c.said.size() - 3))) << run.err;
@@ -225,6 +236,33 @@ TEST(LevelsCommand, SaveFailuresNameTheFileAndTheSystemsReason) {
         }
         EXPECT_EQ(lines(run.out).size(), 2u) << c.name << ": the table is still printed";
     }
+}
+
+// On a full disk (a small tmpfs) an earlier file of that name stays byte for
+// byte, the line says so, and nothing else is left; a new name is not made.
+TEST(LevelsCommand, ASaveOnAFullDiskKeepsTheOldFile) {
+    numerov::testing::SmallFileSystem disk(output_dir() + "/levels-full-disk", 128 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    const std::string earlier(40000, 'e');
+    const std::string saved = disk.folder() + "/psi.txt";
+    std::ofstream(saved, std::ios::binary) << earlier;
+    ASSERT_TRUE(disk.fill_leaving(4096));
+    CommandRun run = levels("--n 1 --rmax 30 --save " + saved + " --state 1", "save-full-disk-old");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "numerov-levels: cannot write " + saved + ": No space left on device (the former " + saved +
+                           " is kept)\n");
+    EXPECT_EQ(read_file(saved), earlier);
+
+    run = levels("--n 1 --rmax 30 --save " + disk.folder() + "/new.txt --state 1", "save-full-disk-new");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "numerov-levels: cannot write " + disk.folder() +
+                           "/new.txt: No space left on device (nothing was written)\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.folder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "psi.txt"}));
 }
 
 // Standard output that fails is said, and the file asked for is written all

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,6 +40,11 @@ const std::string answers_up_to_the_file = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n";
 constexpr std::uintmax_t whole_results_at_least = 401 * 20;
 
 using testing::Pipe;
+
+std::string contents_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Reads `fd` into `text` until it ends with `wanted` (false: the output
 // ended first, or nothing came for 30 s).
@@ -160,20 +166,27 @@ TEST(EndingBySignal, ATerminatedJobStopsXargs) {
 const std::string disk_full_report =
     "numerov: Disk full at \"nombre del fichero para guardar funcion de onda: [ninguno]?\"\n";
 
-// ulimit -f 4 (4096 bytes) while saving: the file keeps the 4096 bytes the
-// limit let through, standard error says so, the dialogue reports the full
-// disk, and the program fails.
+// ulimit -f 4 (4096 bytes) while saving: the results are not saved, an
+// earlier file of that name stays byte for byte, standard error says so, the
+// dialogue reports the full disk, and the program fails.
 TEST(EndingBySignal, AFileSizeLimitWhileSavingIsTold) {
     const std::string saved = folder + "/size_limited_psi.txt";
-    fs::remove(saved);
-    const auto run = testing::run_numerov(answers_up_to_the_file + "size_limited_psi.txt\n", folder,
-                                          {"bash", "-c", "ulimit -f 4 && exec \"$0\" \"$@\""});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.output.ends_with("[ninguno]? size_limited_psi.txt\n\nDisk full\n")) << run.output;
-    EXPECT_EQ(run.errors,
-              "numerov: size_limited_psi.txt: File too large after 4096 bytes: the results file is incomplete\n" +
-                  disk_full_report);
-    EXPECT_EQ(fs::file_size(saved), 4096U);
+    const std::string earlier = "earlier results\r\n";
+    for (const bool had_old_file : {false, true}) {
+        fs::remove(saved);
+        if (had_old_file) std::ofstream(saved, std::ios::binary) << earlier;
+        const auto run = testing::run_numerov(answers_up_to_the_file + "size_limited_psi.txt\n", folder,
+                                              {"bash", "-c", "ulimit -f 4 && exec \"$0\" \"$@\""});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.output.ends_with("[ninguno]? size_limited_psi.txt\n\nDisk full\n")) << run.output;
+        EXPECT_EQ(run.errors, "numerov: size_limited_psi.txt: File too large: not saved" +
+                                  std::string(had_old_file ? "; the former size_limited_psi.txt is kept" : "") +
+                                  "\n" + disk_full_report);
+        EXPECT_EQ(fs::exists(saved), had_old_file);
+        if (had_old_file) {
+            EXPECT_EQ(contents_of(saved), earlier);
+        }
+    }
 }
 
 // A device that takes nothing: the same line, after 0 bytes.
@@ -188,18 +201,35 @@ TEST(EndingBySignal, AResultsFileOnAFullDeviceIsTold) {
                   disk_full_report);
 }
 
-// A full disk (a tmpfs with one page left): the file keeps what fitted.
-TEST(EndingBySignal, AResultsFileOnAFullDiskIsTold) {
-    testing::SmallFileSystem disk(folder + "/full_disk_results", 64 * 1024);
+// A full disk (a tmpfs with one page left): an earlier psi.txt of many
+// pages stays byte for byte, nothing else is left in the folder, and both
+// lines say so; then the same without an earlier file: none is left.
+TEST(EndingBySignal, AResultsFileOnAFullDiskKeepsTheOldOne) {
+    testing::SmallFileSystem disk(folder + "/full_disk_results", 128 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    std::string earlier;
+    for (int i = 0; i < 2000; ++i) earlier += "  " + std::to_string(i) + ".00E-01  12.34E-05\r\n";
+    const std::string saved = disk.folder() + "/psi.txt";
+    std::ofstream(saved, std::ios::binary) << earlier;
     ASSERT_TRUE(disk.fill_leaving(4096));
-    const auto run = testing::run_numerov(answers_up_to_the_file + "psi.txt\n", disk.folder());
+    auto run = testing::run_numerov(answers_up_to_the_file + "psi.txt\n", disk.folder());
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.ends_with("[ninguno]? psi.txt\n\nDisk full\n")) << run.output;
-    const std::uintmax_t size = fs::file_size(disk.folder() + "/psi.txt");
-    EXPECT_LT(size, whole_results_at_least);
-    EXPECT_EQ(run.errors, "numerov: psi.txt: No space left on device after " + std::to_string(size) +
-                              " bytes: the results file is incomplete\n" + disk_full_report);
+    EXPECT_EQ(run.errors, "numerov: psi.txt: No space left on device: not saved; the former psi.txt is kept\n" +
+                              disk_full_report);
+    EXPECT_EQ(contents_of(saved), earlier);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk.folder())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "psi.txt"}));
+
+    fs::remove(saved);
+    fs::remove(disk.folder() + "/filler");
+    ASSERT_TRUE(disk.fill_leaving(4096));
+    run = testing::run_numerov(answers_up_to_the_file + "psi.txt\n", disk.folder());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "numerov: psi.txt: No space left on device: not saved\n" + disk_full_report);
+    EXPECT_FALSE(fs::exists(saved));
 }
 
 // --screens on a full disk: each picture fails (one page left, less than a

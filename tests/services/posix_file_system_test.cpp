@@ -41,6 +41,15 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string contents_of(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -105,14 +114,54 @@ TEST_F(PosixFileSystemTest, CreatesTheFileWithWhatIsWritten) {
     EXPECT_EQ(contents_of(file_path), "03-02-2004\r\n Feb 2004 V2.2\r\n");
 }
 
+// The old file stands whole until the new one is: it is replaced at close.
 TEST_F(PosixFileSystemTest, ReplacesAnExistingFile) {
     const auto file_path = path("old.dat");
     put(file_path, "a much longer former content\r\n");
     auto file = m_files.create_or_replace(file_path.string());
-    EXPECT_EQ(contents_of(file_path), "");
     file->write(bytes_of("new"));
+    EXPECT_EQ(contents_of(file_path), "a much longer former content\r\n");
     file->close();
     EXPECT_EQ(contents_of(file_path), "new");
+    EXPECT_EQ(names_in(m_folder), std::vector<std::string>{"old.dat"}) << "no temporary file is left";
+}
+
+// The replacement keeps the old file's mode and owner; a new file gets 0666
+// less the umask.
+TEST_F(PosixFileSystemTest, KeepsTheOldModeAndOwnerAndTheUmaskForANewFile) {
+    const auto old_path = path("kept_mode.dat");
+    put(old_path, "old");
+    chmod(old_path.c_str(), 0640);
+    const bool can_give_away = chown(old_path.c_str(), nobody, nobody) == 0;
+    auto file = m_files.create_or_replace(old_path.string());
+    file->write(bytes_of("new"));
+    file->close();
+    struct stat info {};
+    ASSERT_EQ(stat(old_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    if (can_give_away) {
+        EXPECT_EQ(info.st_uid, nobody);
+        EXPECT_EQ(info.st_gid, nobody);
+    }
+
+    const mode_t mask = umask(027);
+    auto fresh = m_files.create_or_replace(path("new.dat").string());
+    fresh->write(bytes_of("new"));
+    fresh->close();
+    umask(mask);
+    ASSERT_EQ(stat(path("new.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+}
+
+// Writing through a link replaces the file it leads to, and the link stays.
+TEST_F(PosixFileSystemTest, ReplacesWhatALinkLeadsTo) {
+    put(path("real.dat"), "old");
+    std::filesystem::create_symlink("real.dat", path("link.dat"));
+    auto file = m_files.create_or_replace(path("link.dat").string());
+    file->write(bytes_of("new"));
+    file->close();
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.dat")));
+    EXPECT_EQ(contents_of(path("real.dat")), "new");
 }
 
 TEST_F(PosixFileSystemTest, CloseTwiceAndDestructionAfterCloseAreHarmless) {
@@ -125,15 +174,23 @@ TEST_F(PosixFileSystemTest, CloseTwiceAndDestructionAfterCloseAreHarmless) {
     EXPECT_EQ(contents_of(file_path), "x");
 }
 
-TEST_F(PosixFileSystemTest, DestructionClosesTheFile) {
-    const auto file_path = path("dropped.dat");
-    {
+// A file dropped unclosed (a way out past a fault) is not whole: an old file
+// of that name stays as it was, a new name is left free, and nothing else
+// is left behind.
+TEST_F(PosixFileSystemTest, DestructionWithoutCloseKeepsTheOldFile) {
+    const auto old_path = path("kept.dat");
+    put(old_path, "earlier results");
+    const auto new_path = path("dropped.dat");
+    for (const auto& file_path : {old_path, new_path}) {
         auto file = m_files.create_or_replace(file_path.string());
-        file->write(bytes_of("kept"));
+        file->write(bytes_of("half"));
     }
-    EXPECT_EQ(contents_of(file_path), "kept");
+    EXPECT_EQ(contents_of(old_path), "earlier results");
+    EXPECT_EQ(names_in(m_folder), std::vector<std::string>{"kept.dat"});
     // The lock went with the descriptor: the file can be opened again.
-    EXPECT_EQ(fault_of_creating(file_path), "");
+    EXPECT_EQ(fault_of_creating(old_path), "");
+    m_files.create_or_replace(old_path.string())->abandon();
+    EXPECT_EQ(contents_of(old_path), "earlier results");
 }
 
 TEST_F(PosixFileSystemTest, WritesALargeBlockWhole) {
@@ -235,6 +292,36 @@ TEST_F(PosixFileSystemTest, FullDeviceOpensButFailsToWrite) {
     auto file = m_files.create_or_replace("/dev/full");
     EXPECT_EQ(fault_of([&] { file->write(bytes_of("r(i)")); }), message::disk_full);
     EXPECT_NO_THROW(file->close());
+}
+
+// What is not a regular file, or is the file a standard stream writes to, is
+// written in place: /dev/null stays a device, and /dev/stdout redirected to a
+// file writes into that file, which keeps its inode (the stream's).
+TEST_F(PosixFileSystemTest, DevicesAndStandardStreamsAreWrittenInPlace) {
+    auto null = m_files.create_or_replace("/dev/null");
+    null->write(bytes_of("gone"));
+    EXPECT_NO_THROW(null->close());
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+
+    const auto file_path = path("standard_output.txt");
+    put(file_path, "earlier text");
+    struct stat before {};
+    ASSERT_EQ(stat(file_path.c_str(), &before), 0);
+    const int status = run_in_child([&] {
+        const int fd = open(file_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0 || dup2(fd, 1) != 1) return 2;
+        auto file = m_files.create_or_replace("/dev/stdout");
+        file->write(bytes_of("results"));
+        file->close();
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(contents_of(file_path), "results");
+    struct stat after {};
+    ASSERT_EQ(stat(file_path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(PosixFileSystemTest, FifoWithoutReaderIsADeviceFailureNotAHang) {

@@ -22,6 +22,7 @@
 #include "cli/levels_command_line.h"
 #include "cli/program_conventions.h"
 #include "programs/numerov-levels/levels_answer.h"
+#include "services/file_replacement.h"
 
 namespace {
 
@@ -66,27 +67,10 @@ private:
     Clock::time_point m_start, m_last;
 };
 
-// Writes the whole text to the file at path; the reason it could not, with
-// how much was written, or an empty text.
-std::string write_file(const std::string& path, const std::string& bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return std::strerror(errno);
-    std::size_t written = 0;
-    std::string failure;
-    while (written < bytes.size()) {
-        const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            failure = std::string(got < 0 ? std::strerror(errno) : "nothing written") + " (" +
-                      std::to_string(written) + " of " + std::to_string(bytes.size()) +
-                      " bytes written: the file is incomplete)";
-            break;
-        }
-        written += static_cast<std::size_t>(got);
-    }
-    if (close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
-    return failure;
-}
+// Writes the whole text to the file at path, replacing an old file only once
+// the new one is whole; the reason it could not, with what became of the
+// file, or an empty text.
+std::string write_file(const std::string& path, const std::string& bytes) { return write_whole_file(path, bytes); }
 
 int save_state(const LevelsRequest& request, const std::vector<api::Level>& levels) {
     const api::Level* level = nullptr;

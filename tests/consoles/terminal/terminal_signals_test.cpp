@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,9 +259,9 @@ void save_as(VtermProgram& terminal, const std::string& name) {
     terminal.type(name + "\r");
 }
 
-// Saving under a file size limit of 4096 bytes (prlimit --fsize=4096): the
-// file holds what the limit let through, standard error says so, the
-// dialogue reports the full disk, and the terminal is put back.
+// Saving under a file size limit of 4096 bytes (prlimit --fsize=4096): no
+// file is left, standard error says so, the dialogue reports the full disk,
+// and the terminal is put back.
 TEST_F(TerminalSignalsTest, AFileSizeLimitWhileSavingIsReportedAndPutsTheTerminalBack) {
     VtermLaunch launch;
     launch.file_size_limit = 4096;
@@ -270,9 +271,8 @@ TEST_F(TerminalSignalsTest, AFileSizeLimitWhileSavingIsReportedAndPutsTheTermina
     ASSERT_TRUE(terminal.wait_for_text("Disk full", generous)) << terminal.error_output();
     EXPECT_EQ(press_keys_until_exit(terminal), exit_status::failure);
     expect_put_back(terminal);
-    EXPECT_EQ(fs::file_size(m_folder / "psi.txt"), 4096U);
-    EXPECT_EQ(terminal.error_output(),
-              "numerov: psi.txt: File too large after 4096 bytes: the results file is incomplete\n");
+    EXPECT_FALSE(fs::exists(m_folder / "psi.txt"));
+    EXPECT_EQ(terminal.error_output(), "numerov: psi.txt: File too large: not saved\n");
 }
 
 // The names in `folder`.
@@ -303,11 +303,13 @@ TEST_F(TerminalSignalsTest, F12OnAFullDiskLeavesNoPicture) {
     expect_put_back(terminal);
 }
 
-// The results file on a full disk: kept under its name as far as it went,
-// standard error says how far, the dialogue reports the full disk.
-TEST_F(TerminalSignalsTest, AResultsFileOnAFullDiskIsToldIncomplete) {
+// The results file on a full disk: the earlier one stays byte for byte,
+// standard error says so, the dialogue reports the full disk.
+TEST_F(TerminalSignalsTest, AResultsFileOnAFullDiskKeepsTheOldOne) {
     testing::SmallFileSystem disk((m_folder / "disk").string(), 64 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    const std::string earlier(20000, 'e');
+    std::ofstream(fs::path(disk.folder()) / "psi.txt", std::ios::binary) << earlier;
     ASSERT_TRUE(disk.fill_leaving(4096));
     VtermProgram terminal(disk.folder());
     start(terminal);
@@ -315,10 +317,10 @@ TEST_F(TerminalSignalsTest, AResultsFileOnAFullDiskIsToldIncomplete) {
     ASSERT_TRUE(terminal.wait_for_text("Disk full", generous)) << terminal.error_output();
     EXPECT_EQ(press_keys_until_exit(terminal), exit_status::failure);
     expect_put_back(terminal);
-    const auto size = fs::file_size(fs::path(disk.folder()) / "psi.txt");
-    EXPECT_LT(size, 7U * 80 + 401U * 24);
-    EXPECT_EQ(terminal.error_output(), "numerov: psi.txt: No space left on device after " + std::to_string(size) +
-                                           " bytes: the results file is incomplete\n");
+    std::ifstream kept(fs::path(disk.folder()) / "psi.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), earlier);
+    EXPECT_EQ(terminal.error_output(),
+              "numerov: psi.txt: No space left on device: not saved; the former psi.txt is kept\n");
 }
 
 }  // namespace
