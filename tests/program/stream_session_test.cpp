@@ -78,6 +78,15 @@ TEST(StreamSession, QuietLeavesOutTheCounterAlone) {
         EXPECT_EQ(run.output, expected) << option;
         EXPECT_EQ(run.errors, "") << option;
     }
+    // L = 1000 overflows part way down the counter: its report still follows
+    // the header line, with its own blank line, on standard output and error.
+    const auto overflow = run_numerov("\n1\n1\n1e3\n-0.5\n30\n", ".", {}, {"--quiet"});
+    EXPECT_EQ(overflow.status, 1);
+    EXPECT_TRUE(overflow.output.ends_with("Radio maximo de calculo=30\n"
+                                          "CALCULO DE LA FUNCION POR METODO DE NUMEROV\n"
+                                          "\nOverflow\n"))
+        << overflow.output;
+    EXPECT_EQ(overflow.errors, "numerov: Overflow at \"Radio maximo de calculo=\"\n");
 }
 
 TEST(StreamSession, CarriageReturnsEndLinesToo) {

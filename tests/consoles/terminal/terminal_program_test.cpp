@@ -534,7 +534,8 @@ int first_row_in_view(int rows, int cursor_row, bool waiting_after_plot) {
 // What the first `rows` rows of the terminal show differently from the
 // screen's rows in view (empty: nothing): each text cell its character
 // (the cursor's block, which blinks, left out), each cell the plots draw in
-// not blank; and the cursor on its row where that row is in view.
+// not blank; and the cursor on its row where that row is in view, hidden
+// where it is not.
 std::string view_differences(const VtermProgram& terminal, const ScreenModel& screen, int rows, bool waiting) {
     const int cursor_row = screen.text_cursor().row;
     const int first = first_row_in_view(rows, cursor_row, waiting);
@@ -554,8 +555,14 @@ std::string view_differences(const VtermProgram& terminal, const ScreenModel& sc
             if (!ok && ++count <= 8) report << "screen row " << row << " column " << column << "\n";
         }
     }
-    if (cursor_row >= first && cursor_row <= last && terminal.cursor().row + first != cursor_row) {
+    const bool in_view = cursor_row >= first && cursor_row <= last;
+    if (in_view && terminal.cursor().row + first != cursor_row) {
         report << "cursor on terminal row " << terminal.cursor().row + 1 << ", not " << cursor_row - first + 1 << "\n";
+        ++count;
+    }
+    // Out of view, a cursor shown anywhere would be in the wrong place.
+    if (!in_view && terminal.cursor_visible()) {
+        report << "cursor shown on terminal row " << terminal.cursor().row + 1 << ", its row out of view\n";
         ++count;
     }
     if (count == 0) return {};
