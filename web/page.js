@@ -300,6 +300,8 @@
     ended.hidden = true;
     running = true;
     document.body.dataset.state = 'running';
+    // The guide quotes the questions in the dialogue's language (numerov.css).
+    document.body.dataset.dialogue = language;
     delete document.body.dataset.exitStatus;
     context.fillStyle = '#000';
     context.fillRect(0, 0, width, height);

@@ -1,8 +1,8 @@
 // The documents that explain the dialogue name its questions as the screen
 // shows them: every question of the Spanish table stands in the manual
 // page's DIALOGUE section, and every question and menu line of both tables
-// in the README's guide, so that a text changed in the table is changed
-// there too.
+// in the README's guide and the English questions in the web page's guide,
+// so that a text changed in the table is changed there too.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -77,6 +77,22 @@ TEST(DialogueDocuments, TheReadmeNamesEveryQuestionInBothLanguages) {
         for (const PotentialKindTexts& kind : texts->potential_kinds) {
             EXPECT_NE(readme.find("`" + std::string(kind.menu_line) + "`"), std::string::npos) << kind.menu_line;
         }
+    }
+}
+
+// The web page's guide quotes the questions in the dialogue's language: in
+// its English section each Spanish question has the English one beside it,
+// shown when the dialogue is in English (web/numerov.css).
+TEST(DialogueDocuments, ThePagesEnglishGuideQuotesEveryEnglishQuestion) {
+    const std::string page = read_document("web/index.html");
+    const std::size_t start = page.find("<section lang=\"en\">");
+    ASSERT_NE(start, std::string::npos);
+    const std::string guide = page.substr(start, page.find("</section>", start) - start);
+    for (const std::string& question : questions_of(english_texts())) {
+        EXPECT_NE(guide.find("<code class=\"prompt\" data-dialogue=\"en\">" + question), std::string::npos) << question;
+    }
+    for (const std::string& question : questions_of(spanish_texts())) {
+        EXPECT_NE(guide.find("<code class=\"prompt\" data-dialogue=\"es\">" + question), std::string::npos) << question;
     }
 }
 

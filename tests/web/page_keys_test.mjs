@@ -233,7 +233,9 @@ test('Ctrl+C still breaks the answer', async () => {
 
 test('the guide quotes every question as the screen shows it, in English and Spanish, with the licence', async () => {
   for (const lang of ['en', 'es']) {
-    const quoted = await page.$$eval(`#gloss section[lang="${lang}"] code.prompt`, (codes) => codes.map((c) => c.textContent));
+    // What the reader sees: the Spanish dialogue's questions in both guides.
+    const quoted = await page.$$eval(`#gloss section[lang="${lang}"] code.prompt`,
+      (codes) => codes.filter((c) => c.getClientRects().length > 0).map((c) => c.textContent));
     assert.deepEqual(quoted, questions, `the questions in the ${lang} guide`);
   }
   const beside = await page.evaluate(() => {

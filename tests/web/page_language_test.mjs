@@ -145,3 +145,37 @@ test('after the end, a choice starts the dialogue again in it', async () => {
   await assertFirstScreen('en');
   assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true);
 });
+
+// The guide beside the screen as the reader sees it: which of its sections
+// show, and the questions they quote.
+const shownGuide = () => page.evaluate(() => {
+  const shown = (element) => element.getClientRects().length > 0;
+  return [...document.querySelectorAll('#gloss section')].filter(shown).map((section) => ({
+    lang: section.lang,
+    prompts: [...section.querySelectorAll('code.prompt')].filter(shown).map((code) => code.textContent),
+    quoted: [...section.querySelectorAll('[data-dialogue]')].filter(shown).map((element) => element.dataset.dialogue),
+  }));
+});
+
+test('the guide follows the language: the English dialogue beside the English guide quoting its questions', async () => {
+  for (const [address, language] of [['/?lang=en', 'en'], ['/', 'es']]) {
+    await page.goto(`${origin}${address}`, { waitUntil: 'load' });
+    await assertFirstScreen(language);
+    const guide = await shownGuide();
+    assert.deepEqual(guide.map((section) => section.lang), language === 'en' ? ['en'] : ['en', 'es'],
+      `the guide's sections shown with ${address}`);
+    for (const section of guide) {
+      // Every question of the dialogue once, the first as the screen shows it.
+      assert.equal(section.prompts.length, 16, `${section.lang}: ${section.prompts.join(' | ')}`);
+      assert.equal(section.prompts[0], languages[language].firstQuestion);
+      assert.ok(section.quoted.every((quoted) => quoted === language), `${section.lang}: ${section.quoted}`);
+    }
+    assert.ok(!guide.some((section) => section.prompts.some((prompt) =>
+      prompt.startsWith(languages[language === 'en' ? 'es' : 'en'].firstQuestion))));
+  }
+  // A choice under the screen changes the guide with the dialogue.
+  await page.select('#language-choice', 'en');
+  await assertFirstScreen('en');
+  assert.deepEqual((await shownGuide()).map((section) => section.lang), ['en']);
+  assert.equal((await shownGuide())[0].prompts.at(-1), 'name of the file to save the wave function into: [no file]? ');
+});
