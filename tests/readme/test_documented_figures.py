@@ -119,3 +119,79 @@ def test_a_wrong_command_line_says_what_the_readme_says(tmp_path, arguments):
     assert ("error naming it, then `Try 'numerov --help' for more information.`, and exit status 2, "
             "before anything else") in readme
     assert "the usage line" not in readme
+
+
+def test_the_manual_page_takes_the_point_count_as_the_program_does():
+    page = flat(document("docs/numerov.1"))
+    assert ("402 gives 403, 2 gives 3). An answer between 0 and 2 is refused with \\(lqRedo from start\\(rq "
+            "and asked again") in page
+
+
+def code_block_after(text, heading):
+    section = text.split(heading, 1)[1]
+    return re.search(r"^```\w*\n(.*?)^```$", section, re.M | re.S).group(1).splitlines()
+
+
+@pytest.mark.parametrize("name, heading", [("README.md", "### The results file"),
+                                           ("docs/reading-results.md", "## What the file looks like")])
+def test_the_documents_results_file_is_the_programs(tmp_path, name, heading):
+    assert session(TYPICAL, tmp_path).returncode == 0
+    saved = (tmp_path / "psi.txt").read_bytes().decode("cp437").split("\r\n")[:-1]
+    shown = code_block_after(document(name), heading)
+    # The date and time are the day's; the rest is the file, its first table
+    # lines and its last.
+    assert re.fullmatch(r"\d\d-\d\d-\d{4}    \d\d:\d\d:\d\d      version programa:  Feb 2004 V2\.2", shown[0])
+    cut = shown.index("...") if "..." in shown else shown.index("  ...")
+    head, tail = shown[1:cut], shown[cut + 1:]
+    assert [line.rstrip() for line in saved[1:1 + len(head)]] == head
+    assert [line.rstrip() for line in saved[len(saved) - len(tail):]] == tail
+
+
+def stated_number(text):
+    return float(text.replace("−", "-").replace("E-", "E-"))
+
+
+def agrees(stated, value):
+    """value rounds to the digits of the stated text: within half a unit of its
+    last digit."""
+    mantissa = re.match(r"[−-]?(\d*)\.?(\d*)", stated.replace("−", "-"))
+    exponent = re.search(r"[eE]([−+-]?\d+)$", stated)
+    last = -len(mantissa.group(2)) + (int(exponent.group(1).replace("−", "-")) if exponent else 0)
+    return abs(value - stated_number(stated)) <= 0.5 * 10.0 ** last * (1 + 1e-9)
+
+
+# The levels the README quotes, and where: (numerov-levels' options, the
+# sentence with the energy, the sentence with its distance from the exact
+# -1/2 relative to |E|, or None).
+LEVELS = [
+    (["--n", "1", "--rmax", "30"], r"1s lies slightly below at `--rmax 30` \(([^,]+), ([^ ]+) of \|E\|\)"),
+    (["--n", "1"], r"and with `--rmax auto` \(([^)]+)\)"),
+    (["--n", "1", "--rmax", "60"], r"above at `--rmax 60` \(([^,]+), ([^)]+)\)"),
+    (["--n", "5", "--rmax", "30"], r"`--n 5 --rmax 30` finds ([^ ]+) where 5s lies at"),
+]
+
+
+@pytest.mark.parametrize("options, sentence", LEVELS)
+def test_the_levels_the_readme_quotes_are_the_programs(options, sentence):
+    stated = re.search(sentence, flat(document("README.md")))
+    assert stated, sentence
+    done = subprocess.run([os.environ["NUMEROV_LEVELS_BINARY"], *options, "--format", "tsv"],
+                          capture_output=True, text=True, timeout=60)
+    energy = float(done.stdout.splitlines()[1].split("\t")[3])
+    assert agrees(stated.group(1), energy), (stated.group(1), energy)
+    if stated.lastindex == 2:
+        assert agrees(stated.group(2), abs(energy + 0.5) / 0.5), (stated.group(2), energy)
+
+
+def test_the_largest_radius_is_where_the_readme_says(tmp_path):
+    limit = float(re.search(r"when √\(−2E\)·Rmax is about ([\d.]+) or more the program says \"radio maximo "
+                            r"demasiado grande\"", flat(document("README.md"))).group(1))
+    guide = re.search(r"When √\(−2E\)·Rmax is about (\d+) or more \(Rmax (\d+) for E = −0.5\)",
+                      flat(document("web/index.html")))
+    assert guide and float(guide.group(1)) == float(guide.group(2)) == round(limit)
+    # At E = -1/2, sqrt(-2E) = 1: the radius itself.
+    for rmax, refused in [(limit - 0.05, False), (limit, True), (round(limit) + 0.0, True)]:
+        answers = TYPICAL[:5] + [str(rmax)] + (["30"] if refused else []) + TYPICAL[6:]
+        done = session(answers, tmp_path)
+        assert done.returncode == 0, done.stderr
+        assert ("radio maximo demasiado grande" in done.stdout) == refused, rmax
