@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/printable_text.h"
+
 #ifndef NUMEROV_RELEASE
 #define NUMEROV_RELEASE "unknown"
 #endif
@@ -42,24 +44,7 @@ std::string version_text(std::string_view program) {
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::string printable(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
+std::string printable(std::string_view text) { return printable_text(text); }
 
 std::string refusal_text(std::string_view program, std::string_view message) {
     const std::string name(program);

@@ -11,16 +11,18 @@
 
 namespace numerov {
 
-// The name of the `sequence`-th picture of a run (from 1): the sequence
-// first, so that the names sort in the order drawn, then the calculation and
-// the plot, e.g. "numerov-0001-calc01-radial-zoom1.png",
-// "numerov-0003-calc01-density.png". A zoom factor is written in its
-// shortest form ("zoom2.5").
+// The name of the `sequence`-th picture of a folder (1 ... last_sequence):
+// the sequence in four digits first, so that the names sort in the order
+// drawn, then the calculation and the plot, e.g.
+// "numerov-0001-calc01-radial-zoom1.png", "numerov-0003-calc01-density.png".
+// A zoom factor is written in its shortest form ("zoom2.5").
+constexpr int last_sequence = 9999;
 std::string plot_picture_name(int sequence, const FinishedPlot& plot);
 
 // The highest sequence number of the pictures already in `folder` (regular
-// files named "numerov-NNNN-....png"), 0 when there are none: a new run goes
-// on after it, so that it never replaces the pictures of an earlier one.
+// files named "numerov-NNNN-....png", four digits), 0 when there are none: a
+// new run goes on after it. Each name is claimed when the picture is saved,
+// so that no picture replaces another, not even one of a run beside it.
 int last_picture_sequence(const std::string& folder);
 
 class ScreensRecorder final : public ForwardingConsole {
@@ -30,8 +32,10 @@ public:
     // already there.
     ScreensRecorder(Console& inner, const ScreenModel& screen, std::string folder);
 
-    // A picture that cannot be written is reported in one line on standard
-    // error and the run goes on; this tells whether that happened.
+    // A picture that cannot be written (or finds every number up to
+    // last_sequence taken) is reported in one line on standard error, the
+    // folder's name made printable, and the run goes on; this tells whether
+    // that happened.
     bool failed() const { return m_failures > 0; }
 
     // The line for standard error that says how many pictures were saved and

@@ -11,7 +11,9 @@ namespace numerov {
 
 struct Screenshot {
     bool saved = false;
-    // "saved numerov-20261225-104500.png", or "could not save NAME: REASON".
+    // "saved numerov-20261225-104500.png" (a second picture in the same
+    // second "..._02.png", never replacing one), or "could not save NAME:
+    // REASON".
     std::string message;
 };
 

@@ -48,6 +48,22 @@ bool is_a_standard_stream(const std::string& path, const struct stat& target) {
 
 }  // namespace
 
+FolderLock::FolderLock(const std::string& folder) {
+    m_fd = open_retrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) return;
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        ::usleep(5000);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -193,20 +209,8 @@ int FileReplacement::complete(const std::string& name) {
     }
     if (m_temporary_path.empty()) return EBADF;
     const std::string& target = name.empty() ? m_final_path : name;
-    if (m_claim == NameClaim::KeepExisting) {
-        // link(2) fails on a name that exists, so two writers never take one
-        // name; a file system without hard links gets the rename, which
-        // could replace a file made in the same instant.
-        if (::link(m_temporary_path.c_str(), target.c_str()) != 0) {
-            const int error_number = errno;
-            if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != ENOSYS) return error_number;
-            struct stat taken {};
-            if (::lstat(target.c_str(), &taken) == 0) return EEXIST;
-            if (::rename(m_temporary_path.c_str(), target.c_str()) != 0) return errno;
-        } else {
-            ::unlink(m_temporary_path.c_str());
-        }
-    } else if (::rename(m_temporary_path.c_str(), target.c_str()) != 0) {
+    if (m_claim == NameClaim::KeepExisting) return claim(target);
+    if (::rename(m_temporary_path.c_str(), target.c_str()) != 0) {
         return errno;
     }
     m_temporary_path.clear();
@@ -214,6 +218,38 @@ int FileReplacement::complete(const std::string& name) {
     close_target();
     m_done = true;
     return 0;
+}
+
+int FileReplacement::claim(const std::string& name) {
+    if (m_temporary_path.empty()) return EBADF;
+    if (m_fd >= 0) {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR) return errno;
+    }
+    // link(2) fails on a name that exists, so two writers never take one
+    // name, and the file stays under its own for another name.
+    if (::link(m_temporary_path.c_str(), name.c_str()) == 0) return 0;
+    const int error_number = errno;
+    if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != ENOSYS) return error_number;
+    // A file system without hard links (FAT): a rename, after a look, which
+    // could replace only a file made in the same instant.
+    struct stat taken {};
+    if (::lstat(name.c_str(), &taken) == 0) return EEXIST;
+    if (::rename(m_temporary_path.c_str(), name.c_str()) != 0) return errno;
+    m_renamed_away_from = m_temporary_path;
+    m_renamed_to = name;
+    m_temporary_path.clear();
+    return 0;
+}
+
+void FileReplacement::unclaim(const std::string& name) {
+    if (!m_renamed_to.empty() && name == m_renamed_to) {
+        if (::rename(name.c_str(), m_renamed_away_from.c_str()) == 0) m_temporary_path = m_renamed_away_from;
+        m_renamed_to.clear();
+        return;
+    }
+    ::unlink(name.c_str());
 }
 
 void FileReplacement::discard() {

@@ -14,7 +14,7 @@ namespace numerov {
 
 enum class NameClaim : unsigned char {
     Replace,      // the finished file replaces one of that name
-    KeepExisting, // a name already taken is left alone: complete() says EEXIST
+    KeepExisting, // a name already taken is left alone: claim() says EEXIST
 };
 
 class FileReplacement {
@@ -49,6 +49,14 @@ public:
     // nothing afterwards.
     void discard();
 
+    // With NameClaim::KeepExisting: closes the written file and gives it
+    // `name` as well, unless a file of that name exists (EEXIST): 0 or the
+    // errno. The temporary name stays until destruction, so the same file
+    // can be given another name after unclaim() or a failure.
+    int claim(const std::string& name);
+    // Takes back a name that claim() gave.
+    void unclaim(const std::string& name);
+
 private:
     void open_target(bool lock);
     // Owner and mode from `like`, or the creation's own for a new name.
@@ -68,6 +76,24 @@ private:
     dev_t m_placeholder_device = 0;
     ino_t m_placeholder_inode = 0;
     bool m_done = false;
+    // Where a claim had to rename, for lack of hard links.
+    std::string m_renamed_away_from;
+    std::string m_renamed_to;
+};
+
+// Holds the lock of a folder for as long as it lives, so that programs that
+// number their files there take one number each: waits at most about two
+// seconds for another holder (one that is stopped must not stop this one),
+// then goes on without it, as on a file system without locks.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+private:
+    int m_fd = -1;
 };
 
 // The folder part of a path, with its slash ("" for a bare name).

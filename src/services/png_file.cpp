@@ -12,76 +12,38 @@
 #include <cstring>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pictures/shown_picture.h"
+#include "services/file_replacement.h"
 
 namespace numerov {
 
 namespace {
 
-// A file under a name of its own beside `path`, to be renamed to `path` once
-// it is complete, so that a picture cut short (a full disk) never stands
-// under the picture's name. Removed unless it was renamed.
-class PartFile {
-public:
-    explicit PartFile(const std::string& path) : m_path(path) {
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        static unsigned counter = 0;
-        for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
-            m_part_path = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part";
-            const int fd = ::open(m_part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                m_error = errno;
-                if (m_error == EEXIST) continue;
-                return;
-            }
-            m_error = 0;
-            m_created = true;
-            m_file = fdopen(fd, "wb");
-            if (!m_file) {
-                m_error = errno;
-                ::close(fd);
-            }
-            return;
-        }
-    }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-    ~PartFile() {
-        if (m_file) std::fclose(m_file);
-        if (m_created && !m_renamed) ::unlink(m_part_path.c_str());
-    }
-
-    std::FILE* file() const { return m_file; }
-    // The errno of a failed open.
-    int error() const { return m_error; }
-
-    // Closes the file and gives it its name; the errno of what failed, or 0.
-    int complete() {
-        std::FILE* const file = m_file;
-        m_file = nullptr;
-        if (std::fflush(file) != 0) {
-            const int error_number = errno;
-            std::fclose(file);
-            return error_number;
-        }
-        if (std::fclose(file) != 0) return errno;
-        if (std::rename(m_part_path.c_str(), m_path.c_str()) != 0) return errno;
-        m_renamed = true;
-        return 0;
-    }
-
-private:
-    std::string m_path;
-    std::string m_part_path;
-    std::FILE* m_file = nullptr;
-    int m_error = 0;
-    bool m_created = false;
-    bool m_renamed = false;
+// libpng's sink for a file descriptor: every byte written, or the errno of
+// the failure kept for the report.
+struct DescriptorSink {
+    int fd = -1;
+    int error = 0;
 };
+
+void write_to_descriptor(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<DescriptorSink*>(png_get_io_ptr(png));
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t written = ::write(sink->fd, data + done, length - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            sink->error = written < 0 ? errno : ENOSPC;
+            png_error(png, "write");
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void flush_nothing(png_structp) {}
 
 // libpng would print its own complaint; the caller reports the failure once.
 void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -130,17 +92,27 @@ bool encode_palette_png(const std::array<Rgb, 16>& palette, int width, int heigh
     return true;
 }
 
+// Encodes the picture into the file being written; false with the reason.
+template <typename RowMaker>
+bool encode_into(const FileReplacement& file, const std::array<Rgb, 16>& palette, int width, int height,
+                 const RowMaker& row, std::string* error) {
+    if (file.fd() < 0) {
+        if (error) *error = std::strerror(file.error());
+        return false;
+    }
+    DescriptorSink sink{file.fd(), 0};
+    const auto to_file = [&sink](png_structp png) { png_set_write_fn(png, &sink, write_to_descriptor, flush_nothing); };
+    if (encode_palette_png(palette, width, height, row, to_file, error)) return true;
+    if (error && sink.error != 0) *error = std::strerror(sink.error);
+    return false;
+}
+
 template <typename RowMaker>
 bool write_palette_png(const ScreenModel& screen, const std::string& path, int width, int height,
                        const RowMaker& row, std::string* error) {
-    PartFile part(path);
-    if (!part.file()) {
-        if (error) *error = std::strerror(part.error());
-        return false;
-    }
-    const auto to_file = [&part](png_structp png) { png_init_io(png, part.file()); };
-    if (!encode_palette_png(screen.palette(), width, height, row, to_file, error)) return false;
-    if (const int error_number = part.complete(); error_number != 0) {
+    FileReplacement file(path, NameClaim::Replace);
+    if (!encode_into(file, screen.palette(), width, height, row, error)) return false;
+    if (const int error_number = file.complete(); error_number != 0) {
         if (error) *error = std::strerror(error_number);
         return false;
     }
@@ -226,27 +198,64 @@ bool raw_pictures_wanted() {
     return value && *value && std::strcmp(value, "0") != 0;
 }
 
-bool save_screen_pictures(const ScreenModel& screen, const std::string& path, std::string* error,
-                          std::string* failed_path) {
-    if (!write_shown_screen_png(screen, path, error)) {
+bool save_screen_pictures(const ScreenModel& screen, const PictureNames& names, std::string* claimed,
+                          std::string* error, std::string* failed_path) {
+    const auto fail = [&](const std::string& path, const std::string& why) {
+        if (error) *error = why;
         if (failed_path) *failed_path = path;
         return false;
+    };
+    const std::string first = names(0);
+    if (first.empty()) return fail("", "no free name");
+    // Both pictures are written whole first, each under a name of its own
+    // beside the first name; then each name is claimed, the next name tried
+    // while either is taken.
+    FileReplacement shown(first, NameClaim::KeepExisting);
+    if (!encode_into(shown, screen.palette(), shown_picture_width_px, shown_picture_height_px,
+                     ShownRows(screen.pixels().data()), error)) {
+        return fail(first, error ? *error : "");
     }
-    if (!raw_pictures_wanted()) return true;
-    const std::string raw = raw_picture_path(path);
-    if (!write_screen_png(screen, raw, error)) {
-        if (failed_path) *failed_path = raw;
-        return false;
+    std::optional<FileReplacement> raw;
+    if (raw_pictures_wanted()) {
+        raw.emplace(raw_picture_path(first), NameClaim::KeepExisting);
+        if (!encode_into(*raw, screen.palette(), ScreenModel::width_px, ScreenModel::height_px,
+                         RawRows(screen.pixels().data()), error)) {
+            return fail(raw_picture_path(first), error ? *error : "");
+        }
     }
-    return true;
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = attempt == 0 ? first : names(attempt);
+        if (name.empty()) return fail(first, "every name is taken");
+        if (const int taken = shown.claim(name); taken != 0) {
+            if (taken == EEXIST) continue;
+            return fail(name, std::strerror(taken));
+        }
+        if (raw) {
+            const std::string raw_name = raw_picture_path(name);
+            if (const int taken = raw->claim(raw_name); taken != 0) {
+                shown.unclaim(name);
+                if (taken == EEXIST) continue;
+                return fail(raw_name, std::strerror(taken));
+            }
+        }
+        if (claimed) *claimed = name;
+        return true;
+    }
 }
 
-std::string screenshot_name_now() {
+std::string screenshot_name(const std::string& stem, int attempt) {
+    if (attempt == 0) return stem + ".png";
+    if (attempt > 98) return "";
+    const int number = attempt + 1;
+    return stem + "_" + static_cast<char>('0' + number / 10) + static_cast<char>('0' + number % 10) + ".png";
+}
+
+std::string screenshot_stem_now() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char name[64];
-    std::strftime(name, sizeof name, "numerov-%Y%m%d-%H%M%S.png", &local);
+    std::strftime(name, sizeof name, "numerov-%Y%m%d-%H%M%S", &local);
     return name;
 }
 

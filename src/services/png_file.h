@@ -5,6 +5,7 @@
 // 640 x 200 screen pixel for pixel.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace numerov {
 
 // False when the file cannot be written; the reason is then in `error`. The
 // picture is written under a name of its own in the same folder and given
-// `path` once it is whole, so that one cut short (a full disk) never stands
-// under that name: it is removed, and a file that had the name is left as it was.
+// `path` once it is whole, replacing a file of that name, so that one cut
+// short (a full disk) never stands under that name: it is removed, and a
+// file that had the name is left as it was.
 bool write_shown_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
 bool write_screen_png(const ScreenModel& screen, const std::string& path, std::string* error = nullptr);
 
@@ -31,14 +33,25 @@ std::string raw_picture_path(const std::string& shown_path);
 // anything but "" or "0".
 bool raw_pictures_wanted();
 
-// The name F12 saves the screen under in the current folder, from the local
-// time: numerov-YYYYMMDD-HHMMSS.png.
-std::string screenshot_name_now();
+// The stem of the names F12 saves the screen under in the current folder,
+// from the local time: numerov-YYYYMMDD-HHMMSS.
+std::string screenshot_stem_now();
+// The names tried in turn for a stem: "STEM.png", then for more pictures
+// in the same second "STEM_02.png" ... "STEM_99.png" (which sort after the
+// first and before the next second's in byte order), then "" (none left).
+std::string screenshot_name(const std::string& stem, int attempt);
 
-// Saves the shown picture at `path` and, when wanted, the raw one beside it.
-// False at the first that cannot be written; the reason is then in `error`,
-// and `failed_path` names that file.
-bool save_screen_pictures(const ScreenModel& screen, const std::string& path, std::string* error,
-                          std::string* failed_path = nullptr);
+// The names a picture may take, tried in turn from 0: the attempt-th, or ""
+// when none is left.
+using PictureNames = std::function<std::string(int attempt)>;
+
+// Saves the shown picture and, when wanted, the raw one beside it, under the
+// first of `names` that no file has (nor its raw name): each name is claimed
+// with link(2), so that no picture ever replaces another, not even one that
+// another run saves in the same moment. The name taken is in `claimed`.
+// False when a picture cannot be written; the reason is then in `error`, and
+// `failed_path` names that file.
+bool save_screen_pictures(const ScreenModel& screen, const PictureNames& names, std::string* claimed,
+                          std::string* error, std::string* failed_path = nullptr);
 
 }  // namespace numerov

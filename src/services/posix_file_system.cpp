@@ -12,6 +12,7 @@
 #include "core/fault.h"
 #include "services/file_replacement.h"
 #include "services/interruptible_write.h"
+#include "text/printable_text.h"
 
 namespace numerov {
 
@@ -87,7 +88,7 @@ public:
         m_written += outcome.written;
         if (outcome.quit) {
             m_failed = true;
-            const std::string line = (m_program.empty() ? "numerov" : m_program) + ": " + m_path +
+            const std::string line = (m_program.empty() ? "numerov" : m_program) + ": " + printable_text(m_path) +
                                      ": writing stopped by a signal after " +
                                      std::to_string(m_written) + " bytes: the results file is incomplete\n";
             write_interruptibly(m_quit, 2, line.data(), line.size(), WriteWait::NoWait);
@@ -146,11 +147,12 @@ private:
         const bool had_old_file = m_file->had_old_file();
         m_file->discard();
         if (!m_program.empty()) {
-            std::string line = m_program + ": " + m_path + ": " + std::strerror(error_number) + std::string(when);
+            const std::string name = printable_text(m_path);
+            std::string line = m_program + ": " + name + ": " + std::strerror(error_number) + std::string(when);
             if (in_place) {
                 line += " after " + std::to_string(m_written) + " bytes: the results file is incomplete\n";
             } else if (had_old_file) {
-                line += ": not saved; the former " + m_path + " is kept\n";
+                line += ": not saved; the former " + name + " is kept\n";
             } else {
                 line += ": not saved\n";
             }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogue/program.h"
@@ -162,18 +163,36 @@ TEST_F(ScreensTest, RawScreensAreSavedBesideThePicturesWhenAsked) {
     EXPECT_EQ(names_in(m_folder / "shots"), expected_names);
 }
 
-// A picture that cannot be written is said on standard error; the dialogue
-// goes on unchanged, the other pictures are saved, and the run fails.
+// A picture that cannot be written (a full disk) is said on standard error;
+// the dialogue goes on unchanged, and the run fails.
 TEST_F(ScreensTest, APictureThatCannotBeWrittenIsReportedAndTheRunFails) {
-    fs::create_directory(m_folder / "shots" / expected_names[1]);  // a folder in the picture's place
+    testing::SmallFileSystem disk((m_folder / "shots").string(), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    ASSERT_TRUE(disk.fill_leaving(0));
     const auto plain = run_numerov(joined(answers), m_folder);
     const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, plain.output);
-    EXPECT_EQ(run.errors, "numerov: cannot save the picture shots/" + expected_names[1] + ": Is a directory\n" +
-                              saved_line(5, expected_names.front(), expected_names.back()));
-    EXPECT_EQ(names_in(m_folder / "shots"), expected_names);
+    EXPECT_TRUE(run.errors.starts_with("numerov: cannot save the picture shots/" + expected_names[0] +
+                                       ": No space left on device\n"))
+        << run.errors;
+}
+
+// A name that something else took meanwhile (here a folder) is passed over:
+// the picture takes the next number, and the other pictures follow it.
+TEST_F(ScreensTest, ATakenNameIsPassedOver) {
+    fs::create_directory(m_folder / "shots" / expected_names[1]);
+    const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", "shots"});
+    EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(fs::is_directory(m_folder / "shots" / expected_names[1]));
+    std::vector<std::string> names = names_in(m_folder / "shots");
+    ASSERT_EQ(names.size(), expected_names.size() + 1);
+    // Past the taken number, each picture's name with the number one higher.
+    for (std::size_t i = 2; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].substr(12), expected_names[i - 1].substr(12)) << names[i];
+        EXPECT_EQ(std::stoi(names[i].substr(8, 4)), static_cast<int>(i) + 1) << names[i];
+    }
+    EXPECT_EQ(run.errors, saved_line(6, expected_names.front(), names.back()));
 }
 
 // A second run into the same folder goes on after the pictures there and
@@ -195,6 +214,82 @@ TEST_F(ScreensTest, ASecondRunGoesOnAfterThePicturesThere) {
                                         "numerov-0100-calc01-density.png", "numerov-0200-notes.txt"}));
     EXPECT_EQ(fs::file_size(m_folder / "shots" / "numerov-0001-calc01-radial-zoom1.png"),
               fs::file_size(m_folder / "shots" / "numerov-0003-calc01-radial-zoom1.png"));
+}
+
+// Runs beside each other into one folder keep every picture: each takes its
+// own numbers (the raw pictures beside them too), every file is a whole PNG,
+// and each run says its six.
+TEST_F(ScreensTest, RunsBesideEachOtherKeepEveryPicture) {
+    constexpr int runs = 4;
+    std::vector<testing::ProgramRun> results(runs);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < runs; ++i) {
+        threads.emplace_back([&, i] {
+            results[static_cast<std::size_t>(i)] = run_numerov(
+                joined(answers), m_folder, {"env", "NUMEROV_RAW_SCREENSHOTS=1"}, {"--screens", "shots"});
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (const auto& run : results) {
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(run.errors.starts_with("numerov: 6 pictures saved in shots: ")) << run.errors;
+    }
+    const std::vector<std::string> names = names_in(m_folder / "shots");
+    ASSERT_EQ(names.size(), 2U * runs * expected_names.size());
+    std::vector<int> numbers;
+    for (const std::string& name : names) {
+        testing::PaletteImage picture;
+        std::string error;
+        EXPECT_TRUE(testing::read_palette_png(m_folder / "shots" / name, picture, error)) << name << ": " << error;
+        const bool raw = name.ends_with("-raw.png");
+        EXPECT_EQ(picture.width, raw ? 640 : 1280) << name;
+        if (!raw) {
+            numbers.push_back(std::stoi(name.substr(8, 4)));
+            EXPECT_TRUE(fs::exists(m_folder / "shots" / (name.substr(0, name.size() - 4) + "-raw.png"))) << name;
+        }
+    }
+    std::vector<int> each_once(runs * expected_names.size());
+    for (std::size_t i = 0; i < each_once.size(); ++i) each_once[i] = static_cast<int>(i) + 1;
+    EXPECT_EQ(numbers, each_once) << "every number taken once, the names sorting in number order";
+}
+
+// The numbers have four digits, so that the names sort in number order; a
+// larger number in the folder is not one of these names (and cannot make the
+// count overflow), and past 9999 a picture is refused in one line. The
+// folder's name is written with its control characters escaped, as the
+// refusal of the command line writes them.
+TEST_F(ScreensTest, NumbersStopAt9999AndTheFolderIsEscaped) {
+    const std::string folder = "shots\x1b]2;TITLE\x07";
+    fs::create_directory(m_folder / folder);
+    for (const char* name : {"numerov-2147483647-calc01-density.png", "numerov-99999-calc01-density.png",
+                             "numerov-9998-calc01-density.png"}) {
+        std::ofstream(m_folder / folder / name) << "not really a picture\n";
+    }
+    const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", folder});
+    EXPECT_EQ(run.status, 1);
+    const std::string shown = "shots\\x1B]2;TITLE\\x07";
+    std::string said;
+    for (std::size_t i = 1; i < expected_names.size(); ++i) {
+        said += "numerov: cannot save the picture in " + shown + ": the numbers up to 9999 are taken\n";
+    }
+    said += "numerov: 1 picture saved in " + shown + ": numerov-9999-calc01-radial-zoom1.png\n";
+    EXPECT_EQ(run.errors, said);
+    EXPECT_TRUE(fs::exists(m_folder / folder / "numerov-9999-calc01-radial-zoom1.png"));
+}
+
+// A picture that cannot be written names its file with the folder's control
+// characters escaped.
+TEST_F(ScreensTest, AFailedPictureNamesItsFileEscaped) {
+    const std::string folder = "shots\x1b]2;TITLE\x07";
+    testing::SmallFileSystem disk((m_folder / folder).string(), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    ASSERT_TRUE(disk.fill_leaving(0));
+    const auto run = run_numerov(joined(answers), m_folder, {}, {"--screens", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.starts_with("numerov: cannot save the picture shots\\x1B]2;TITLE\\x07/" +
+                                       expected_names[0] + ": No space left on device\n"))
+        << run.errors;
+    EXPECT_EQ(run.errors.find('\x1b'), std::string::npos);
 }
 
 // A full disk (a full tmpfs): one line for each picture, without libpng's

@@ -761,6 +761,34 @@ TEST_F(TerminalProgramTest, F12SavesThePicture) {
     EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
 }
 
+// F12 twice at once in the terminal keeps both pictures, each a whole PNG.
+TEST_F(TerminalProgramTest, TwoF12PressesKeepBothPictures) {
+    VtermProgram terminal(m_folder);
+    start(terminal);
+    terminal.type("\x1b[24~\x1b[24~");
+    std::vector<std::string> pictures;
+    const bool saved = terminal.wait_for(
+        [&] {
+            pictures.clear();
+            for (const auto& entry : fs::directory_iterator(m_folder)) {
+                const std::string name = entry.path().filename().string();
+                if (name.starts_with("numerov-") && name.ends_with(".png")) pictures.push_back(entry.path());
+            }
+            return pictures.size() == 2;
+        },
+        generous);
+    ASSERT_TRUE(saved) << pictures.size() << " pictures";
+    for (const std::string& picture : pictures) {
+        testing::PaletteImage image;
+        std::string error;
+        EXPECT_TRUE(terminal.wait_for([&] { return testing::read_palette_png(picture, image, error); }, generous))
+            << picture << ": " << error;
+    }
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.wait_for_text(acknowledgement, generous));
+    EXPECT_EQ(press_keys_until_exit(terminal), exit_status::interrupted);
+}
+
 // tmux, which shows no pictures: the typical run's radial plot and density
 // plot as tmux itself holds them (capture-pane), every text cell its
 // character, every cell the plot draws in (the axis row and column, the

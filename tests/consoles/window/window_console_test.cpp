@@ -411,6 +411,38 @@ TEST_F(WindowConsoleTest, F12SavesTheScreenInTheWindowsShapeAndSaysSo) {
     EXPECT_EQ(differences, 0);
 }
 
+// F12 pressed twice within a second keeps both pictures: the second takes
+// the same time stamp with "_02", which sorts after the first.
+TEST_F(WindowConsoleTest, TwoF12PressesInOneSecondKeepBothPictures) {
+    const std::filesystem::path folder =
+        std::filesystem::path(NUMEROV_TEST_OUTPUT_DIR) / ("window-f12-twice-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    open();
+    const pid_t sender = xdotool_meanwhile({"key", "--delay", "20", "F12", "F12", "z"});
+    EXPECT_EQ(m_console->wait_key(), character('z'));
+    testing::wait_process(sender);
+    std::filesystem::current_path(previous);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2U);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(numerov-\d{8}-\d{6}(_02)?\.png)"))) << name;
+        testing::PaletteImage image;
+        std::string error;
+        EXPECT_TRUE(testing::read_palette_png((folder / name).string(), image, error)) << name << ": " << error;
+    }
+    // In the same second the second is the first's with "_02"; otherwise
+    // each has its own second.
+    if (names[0].substr(0, 23) == names[1].substr(0, 23)) {
+        EXPECT_EQ(names[1], names[0].substr(0, 23) + "_02.png");
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // The rule the picture follows, written out here on its own: the largest 4:3
 // rectangle that fits the output, centred (odd margin pixel right or below),
 // margins black (palette entry 0 is the grey background here); picture pixel (i, j) of a w x h picture shows
