@@ -26,10 +26,15 @@ struct Level {
     // more from the outer turning point to Rmax. A state found but not held
     // keeps its numbers, and the message says why and what Rmax it needs.
     bool held = true;
-    std::string message;           // why it was not found or not held
+    // Whether the grid's points resolve the state found: the same state on
+    // twice the points lies within 0.5 % of its energy. A state found but not
+    // resolved keeps its numbers, and the message names the points it needs.
+    bool resolved = true;
+    std::string message;           // why it was not found, held or resolved
 
-    // Found and held: numerov-levels' exit status 0 for every such state.
-    bool good() const { return found && held; }
+    // Found, held and resolved: numerov-levels' exit status 0 for every such
+    // state.
+    bool good() const { return found && held && resolved; }
 };
 
 // Which Rmax each state is searched on: the request's (numerov-levels

@@ -247,13 +247,16 @@ class Level:
     the one given, or the state's own when chosen automatically; 0 where no
     grid was tried), found, held (whether that rmax holds the state found:
     its tail decays by e^-3 or more from the outer turning point to rmax),
-    and message (why it was not found or not held, and what rmax it needs)."""
+    resolved (whether the points resolve it: on twice the points its energy
+    moves by 0.5 % or less), and message (why it was not found, held or
+    resolved, and what rmax or points it needs)."""
 
-    __slots__ = ("n", "L", "nodes", "energy", "peak", "peak_r", "exact", "rmax", "found", "held", "message")
+    __slots__ = ("n", "L", "nodes", "energy", "peak", "peak_r", "exact", "rmax", "found", "held", "resolved",
+                 "message")
 
     def __init__(self, c):
         self.n, self.L, self.nodes, self.found, self.message = c.n, c.L, c.nodes, c.found, c.message
-        self.rmax, self.held = c.rmax, c.held
+        self.rmax, self.held, self.resolved = c.rmax, c.held, c.resolved
         nan = float("nan")
         self.energy = c.energy if c.found else nan
         self.peak = c.peak if c.found else nan
@@ -263,7 +266,7 @@ class Level:
     def __repr__(self):
         if not self.found:
             return f"<numerov.Level n={self.n} L={self.L}: {self.message}>"
-        held = "" if self.held else f", {self.message}"
+        held = "" if self.held and self.resolved else f", {self.message}"
         return (f"<numerov.Level n={self.n} L={self.L} nodes={self.nodes} E={self.energy:.7g} "
                 f"peak {self.peak:.7g} at r={self.peak_r:.7g} rmax={self.rmax:g}{held}>")
 

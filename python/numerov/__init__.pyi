@@ -78,6 +78,7 @@ class Level:
     rmax: float  # bohr: the grid's last radius the state was searched on
     found: bool
     held: bool  # whether rmax holds the state found (its tail decays by e^-3 or more)
+    resolved: bool  # whether the points resolve it (twice the points move it by 0.5 % or less)
     message: str
 
 class Levels(list[Level]):

@@ -278,6 +278,7 @@ PYBIND11_MODULE(_numerov, m) {
         .def_readonly("exact", &Level::exact)
         .def_readonly("rmax", &Level::rmax)
         .def_readonly("held", &Level::held)
+        .def_readonly("resolved", &Level::resolved)
         .def_readonly("message", &Level::message);
 
     m.def("levels", [](int kind, double charge, double L, double rmax, int points, double A, double a1, double a2,

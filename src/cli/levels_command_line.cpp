@@ -79,10 +79,13 @@ std::string levels_help_text() {
            "\n"
            "A state whose tail has decayed by less than e^-3 between its outer turning\n"
            "point and Rmax is not held by that Rmax: its line says so and names the\n"
-           "Rmax it needs.\n"
+           "Rmax it needs. A state whose energy moves by more than 0.5 % on twice or\n"
+           "four times the points is not resolved by the points: its line says so and\n"
+           "names the --points it needs.\n"
            "\n"
            "Exit status: 0 when every state was found, 1 when one was not (or not held\n"
-           "by its Rmax) or an output could not be written, 2 for a wrong command line.\n";
+           "by its Rmax, or not resolved by its points) or an output could not be\n"
+           "written, 2 for a wrong command line.\n";
 }
 
 }  // namespace numerov

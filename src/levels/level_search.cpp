@@ -69,6 +69,11 @@ Level failed(Level level, std::string message) {
     return level;
 }
 
+Level faulted(Level level, std::string message) {
+    level.fault = true;
+    return failed(std::move(level), std::move(message));
+}
+
 // The grid of the input's N and Rmax; the grid scale is a single, and a
 // large Rmax over few points passes its range.
 std::optional<RadialGrid> grid_of(const CalculationInput& input, std::string& fault) {
@@ -168,12 +173,12 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
     const int k = n - l - 1;
     std::string grid_fault;
     const std::optional<RadialGrid> grid = grid_of(input, grid_fault);
-    if (!grid) return failed(level, grid_fault);
+    if (!grid) return faulted(level, grid_fault);
     Search search(input, *grid, n, progress);
 
     // Down the ladder to the first energy with at most k nodes.
     Trial upper = search.at(0);
-    if (upper.fault) return failed(level, fault_message(upper));
+    if (upper.fault) return faulted(level, fault_message(upper));
     if (upper.resolved_nodes <= k) {
         level.grid_too_small = true;
         return failed(level, "not bracketed: this grid holds " + std::to_string(upper.resolved_nodes) +
@@ -204,7 +209,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
             depth = (shallow + too_deep) / 2;
             continue;
         }
-        if (lower.fault) return failed(level, fault_message(lower));
+        if (lower.fault) return faulted(level, fault_message(lower));
         if (lower.resolved_nodes <= k) break;
         upper = lower;
         shallow = depth;
@@ -226,7 +231,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
                                      energy_text(upper.energy));
         }
         Trial t = search.at(mid);
-        if (!t.computed()) return failed(level, fault_message(t));
+        if (!t.computed()) return faulted(level, fault_message(t));
         (t.resolved_nodes <= k ? lower : upper) = std::move(t);
     }
     const int lower_sign = sign_of(lower.origin_value);
@@ -242,7 +247,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
         const Stored mid = midpoint(lower, upper);
         if (mid == lower.energy || mid == upper.energy) break;
         Trial t = search.at(mid);
-        if (!t.computed()) return failed(level, fault_message(t));
+        if (!t.computed()) return faulted(level, fault_message(t));
         const int s = sign_of(t.origin_value);
         if (s == 0) {
             level.found = std::move(t);
@@ -384,6 +389,127 @@ void check_held(Level& level, const CalculationInput& input) {
 
 namespace {
 
+// The state searched on a grid of the same Rmax and `points` points.
+Level found_on(const CalculationInput& input, int n, Stored max_radius, int points, const SearchProgress& progress) {
+    CalculationInput in = input;
+    in.max_radius = max_radius;
+    in.point_count = points;
+    return find_level(in, n, progress);
+}
+
+// Whether `other` lies within resolved_share of `energy`.
+bool agree(Stored energy, Stored other) {
+    return std::fabs(SearchReal(other) - energy) <= resolved_share * std::fabs(SearchReal(energy));
+}
+
+int finer(int points) { return 2 * points + 1; }
+
+// Where a trial lies among the states, rising with the energy: 2k on the
+// way up to the state with k nodes (2P(1) - P(2) with the sign of the
+// innermost lobe, (-1)^k, for the seeds are positive), 2k + 1 once past it
+// (the other sign, until the next node comes in at the first point).
+int band_of(const Trial& t) {
+    const int inner_sign = t.resolved_nodes % 2 == 0 ? 1 : -1;
+    return 2 * t.resolved_nodes + (sign_of(t.origin_value) == -inner_sign ? 1 : 0);
+}
+
+// Whether the grid of `points` points has the state with k nodes within
+// resolved_share of `energy`: two trials instead of a search. Empty when a
+// trial cannot tell (a fault, seeds that vanish).
+std::optional<bool> holds_state_near(const CalculationInput& input, Stored max_radius, int points, int k,
+                                     Stored energy) {
+    CalculationInput in = input;
+    in.max_radius = max_radius;
+    in.point_count = points;
+    std::string grid_fault;
+    const std::optional<RadialGrid> grid = grid_of(in, grid_fault);
+    if (!grid) return std::nullopt;
+    WaveFunction wave(points);
+    const SearchReal margin = resolved_share * std::fabs(SearchReal(energy));
+    in.energy = static_cast<Stored>(energy - margin);
+    const Trial below = run_trial(in, *grid, wave);
+    in.energy = static_cast<Stored>(energy + margin);
+    const Trial above = run_trial(in, *grid, wave);
+    if (!below.computed() || !above.computed()) return std::nullopt;
+    return band_of(below) <= 2 * k && band_of(above) >= 2 * k + 1;
+}
+
+std::string percent_text(SearchReal share) {
+    char text[24];
+    std::snprintf(text, sizeof text, share < 0.1L ? "%.2Lf %%" : "%.0Lf %%", share * 100);
+    return text;
+}
+
+}  // namespace
+
+void check_resolved(Level& level, const CalculationInput& input, const SearchProgress& progress) {
+    if (!level.found) return;
+    const int points = input.point_count, k = level.n - level.angular_momentum - 1;
+    const Stored energy = level.found->energy;
+    if (finer(finer(points)) > WaveFunction::max_point_count) return;  // nothing finer to compare with
+    // Twice and four times the points: one doubling alone can happen to
+    // land as far off as this grid.
+    auto near_on = [&](int count) {
+        return holds_state_near(input, level.max_radius, count, k, energy).value_or(false);
+    };
+    if (near_on(finer(points)) && near_on(finer(finer(points)))) return;
+
+    // The state on ever finer grids. A search there that met a fault (the
+    // grid scale or a growing solution leaving the single range, which
+    // finer grids only make worse) tells nothing and ends the sequence; one
+    // that did not find the state says the state found here is not one the
+    // finer grids have. The points needed
+    // are the first count whose energy the next two grids move by no more
+    // than the share.
+    std::vector<int> counts;
+    std::vector<Level> on;
+    auto energy_on = [&](std::size_t j) {
+        return j < on.size() && on[j].found ? std::optional<Stored>(on[j].found->energy) : std::nullopt;
+    };
+    for (int count = finer(points); count <= WaveFunction::max_point_count; count = finer(count)) {
+        Level there = found_on(input, level.n, level.max_radius, count, progress);
+        if (there.fault) break;
+        counts.push_back(count);
+        on.push_back(std::move(there));
+        // Three doublings in a row without the state: no finer grid will.
+        if (on.size() >= 3 && !energy_on(on.size() - 1) && !energy_on(on.size() - 2) && !energy_on(on.size() - 3)) {
+            break;
+        }
+        if (on.size() < 3) continue;
+        const std::size_t j = on.size() - 3;
+        const std::optional<Stored> e = energy_on(j), e2 = energy_on(j + 1), e4 = energy_on(j + 2);
+        if (e && e2 && e4 && agree(*e, *e2) && agree(*e, *e4)) {
+            level.points_needed = counts[j];
+            break;
+        }
+    }
+    if (on.empty()) return;
+    // What the quick trials could not tell (a fault, seeds that vanish).
+    const bool second = on.size() > 1;
+    if (energy_on(0) && agree(energy, *energy_on(0)) && (!second || (energy_on(1) && agree(energy, *energy_on(1))))) {
+        level.points_needed = 0;
+        return;
+    }
+    level.resolved = false;
+    const auto first = std::find_if(on.begin(), on.end(), [](const Level& l) { return l.found.has_value(); });
+    std::string said = "not resolved by " + std::to_string(points) + " points: ";
+    if (first == on.end()) {
+        said += "no grid of up to " + std::to_string(counts.back()) + " points finds it (there: " +
+                on.back().message + ")";
+    } else {
+        const Stored other = first->found->energy;
+        const SearchReal moved = std::fabs(SearchReal(other) - energy) / std::fabs(SearchReal(energy));
+        said += "on " + std::to_string(counts[static_cast<std::size_t>(first - on.begin())]) +
+                " its energy is " + energy_text(other) + ", " + percent_text(moved) + " away; it needs " +
+                (level.points_needed > 0 ? "--points " + std::to_string(level.points_needed)
+                                         : std::string("more --points"));
+    }
+    if (!level.message.empty()) level.message += "; ";
+    level.message += said;
+}
+
+namespace {
+
 // What a level that its Rmax does not hold needs, found as --rmax auto finds it.
 void say_what_rmax_it_needs(Level& level, const CalculationInput& input) {
     if (level.held) return;
@@ -405,6 +531,7 @@ Level find_state(const CalculationInput& input, int n, const SearchProgress& pro
     Level level = find_level(input, n, progress);
     check_held(level, input);
     say_what_rmax_it_needs(level, input);
+    check_resolved(level, input, progress);
     return level;
 }
 
@@ -503,6 +630,7 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
         level.message += "; the seeds allow no Rmax beyond " + radius_text(seeds_radius_limit(level.found->energy)) +
                          " (radio maximo demasiado grande)";
     }
+    check_resolved(level, in, progress);
     return level;
 }
 
@@ -529,6 +657,7 @@ std::vector<Level> find_states_below(const CalculationInput& input, bool auto_ra
         } else {
             check_held(level, input);
             say_what_rmax_it_needs(level, input);
+            check_resolved(level, input, progress);
         }
     }
     return levels;

@@ -70,8 +70,15 @@ struct Level {
     Stored seeded_energy = 0;
     // Or a grid whose steps are too wide for the state's nodes (more points).
     bool grid_too_coarse = false;
+    // Or a fault of the calculation (the message has the failure report's).
+    bool fault = false;
+    // Whether the grid's points resolve the state found (check_resolved):
+    // when they do not, found keeps the trial and the message says so and
+    // names the point count that does (0 when none up to the largest).
+    bool resolved = true;
+    int points_needed = 0;
 
-    bool good() const { return found && held; }
+    bool good() const { return found && held && resolved; }
 };
 
 // How far the tail of a solution at the input's energy has decayed between
@@ -127,16 +134,34 @@ std::vector<Level> find_levels_below(const CalculationInput& input, Stored below
 // before Rmax, with a message naming Rmax and the turning point.
 void check_held(Level& level, const CalculationInput& input);
 
+// How far the energy of one state on N points may lie from those on 2N + 1
+// and 4N + 3 (the same Rmax) for N points to resolve it, as a share of its
+// |E|. On this grid more points give a far finer start (r(1) falls by
+// exp(N/100) at each doubling) and, where N is small and the grid nearly
+// uniform, half the step, so the differences are about the error of N
+// points itself; 0.5 % keeps that error well below the distance to a
+// neighbouring level.
+inline constexpr SearchReal resolved_share = 0.005L;
+
+// Marks a found level not resolved when the same state on twice or four
+// times the points (same Rmax) lies more than resolved_share of |E| away,
+// or is not found there, with a message naming the point count from which
+// two doublings no longer move it so far.
+void check_resolved(Level& level, const CalculationInput& input, const SearchProgress& progress = {});
+
 // A state on a grid of the input's Rmax, checked: when Rmax does not hold
 // it, the message also names the Rmax that does (found as --rmax auto finds
-// it), so that the state is never given as found on a grid too small for it.
+// it), and when the points do not resolve it, the point count that does; so
+// that the state is never given as found on a grid too small or too coarse
+// for it.
 Level find_state(const CalculationInput& input, int n, const SearchProgress& progress = {});
 
 // A state on a grid of its own (--rmax auto): Rmax is chosen so that the
 // tail at the state's energy decays by auto_decay, starting from the
 // hydrogen-like outer turning point n^2 (1 + sqrt(1 - L(L+1)/n^2)) / Z for
 // the charge the potential has far out, and searched again until the energy
-// found and its Rmax agree; never beyond what the seeds allow. A state that
+// found and its Rmax agree; never beyond what the seeds allow; then checked
+// as find_state checks its state (held, resolved). A state that
 // lies deeper than the seeds of that first grid allow (an inner shell, which
 // feels more than the far charge) is searched again on the grid that holds a
 // tail at the deepest energy they allowed, and so on down. input's Rmax is

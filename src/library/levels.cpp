@@ -40,6 +40,7 @@ Level level_of(const numerov::Level& found, const CalculationInput& input) {
     level.message = found.message;
     level.rmax = found.max_radius;
     level.held = found.held;
+    level.resolved = found.resolved;
     if (found.found) {
         level.found = true;
         level.nodes = found.found->resolved_nodes;
@@ -62,6 +63,7 @@ std::vector<numerov::Level> program_levels(const std::vector<Level>& levels) {
         l.message = level.message;
         l.max_radius = level.rmax;
         l.held = level.held;
+        l.resolved = level.resolved;
         if (level.found) {
             Trial t;
             t.energy = level.energy;

@@ -444,6 +444,30 @@ TEST(LevelsCommand, AStateItsRmaxCannotHoldIsMarked) {
     }
 }
 
+// 21 points over 30 bohr cannot hold the helium ion's 1s and 2s (exact -2
+// and -0.5; what the sign change gives there is far from both): each line
+// keeps its numbers and is marked, the status is 1, and standard error names
+// the state and the --points it needs.
+TEST(LevelsCommand, AStateItsPointsCannotResolveIsMarked) {
+    const CommandRun run = levels("--kind 1 --charge 2 --points 21 --rmax 30 --n 1..2", "not-resolved");
+    EXPECT_EQ(run.status, 1);
+    const auto rows = lines(run.out);
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    const auto errors = lines(run.err);
+    ASSERT_EQ(errors.size(), 2u) << run.err;
+    for (int n : {1, 2}) {
+        const std::string& row = rows[std::size_t(n)];
+        EXPECT_EQ(words(row)[0], std::to_string(n));
+        EXPECT_NE(row.find("not resolved by 21 points"), std::string::npos) << row;
+        const std::string& error = errors[std::size_t(n - 1)];
+        EXPECT_TRUE(error.starts_with("numerov-levels: n = " + std::to_string(n) + ", L = 0: not resolved by 21 points"))
+            << error;
+        const std::size_t at = error.find("it needs --points ");
+        ASSERT_NE(at, std::string::npos) << error;
+        EXPECT_GT(std::stoi(error.substr(at + 18)), 21) << error;
+    }
+}
+
 // The hydrogen levels with no Rmax given: each state on its own grid, within
 // the method's error of the exact -Z^2 / (2 n^2). For L = 0 the sign change
 // lies off the eigenvalue by the first step's shift (levels/level_error.h);

@@ -79,7 +79,10 @@ int save_state(const LevelsRequest& request, const std::vector<api::Level>& leve
     }
     if (level == nullptr || !level->good()) {
         say("state n = " + std::to_string(*request.save_state) + " was not " +
-            (level != nullptr && level->found ? "held by its Rmax" : "found") + "; " + *request.save_path +
+            (level == nullptr || !level->found ? "found"
+             : !level->held                    ? "held by its Rmax"
+                                               : "resolved by its points") +
+            "; " + *request.save_path +
             " not written");
         return exit_code::not_found;
     }
