@@ -145,6 +145,18 @@ void FileReplacement::open_target(bool lock) {
     // The new file gets the old one's mode and, where allowed, its owner; a
     // new name gets the mode the creation gave it (0666 less the umask).
     open_temporary(folder_of(m_final_path), &info);
+    if (m_fd < 0 && (m_error == EACCES || m_error == EPERM) && m_had_old_file) {
+        // A file one may write in a folder one may not add to: replaced in
+        // place, as it always was, since no other way is open.
+        if (::ftruncate(fd, 0) == 0) {
+            m_in_place = true;
+            m_error = 0;
+            m_fd = fd;
+            m_target_fd = -1;
+            return;
+        }
+        m_error = errno;
+    }
     if (m_fd < 0) {
         const int error_number = m_error;
         discard();

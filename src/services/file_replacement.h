@@ -3,8 +3,9 @@
 // target's folder, which takes the target's name only once it is complete:
 // a failure (a full disk, a signal, a crash) leaves the old file as it was and
 // removes the temporary one. A target that is not a regular file (a FIFO, a
-// terminal, /dev/null), or that is the file of a standard stream (/dev/stdout
-// redirected to a file), is written in place, as it always was.
+// terminal, /dev/null), that is the file of a standard stream (/dev/stdout
+// redirected to a file), or that one may write in a folder one may not add a
+// file to, is written in place, as it always was.
 #include <string>
 
 #include <sys/stat.h>

@@ -271,6 +271,27 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileOfAnotherUserIsAnAccessError) {
     EXPECT_EQ(contents_of(file_path), "read only");
 }
 
+// A file of one's own in a folder one may not add to cannot be replaced by
+// a new file: it is written in place, as before.
+TEST_F(PosixFileSystemTest, AWritableFileInAClosedFolderIsWrittenInPlace) {
+    const auto folder = path("closed_with_file");
+    std::filesystem::create_directory(folder);
+    const auto file_path = folder / "wf.dat";
+    put(file_path, "a longer earlier content");
+    chmod(folder.c_str(), 0755);
+    if (chown(file_path.c_str(), nobody, nobody) != 0) GTEST_SKIP() << "cannot give the file away";
+    const int status = run_in_child([&] {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) return 2;
+        auto file = m_files.create_or_replace(file_path.string());
+        file->write(bytes_of("new"));
+        file->close();
+        return 0;
+    });
+    if (status == 2) GTEST_SKIP() << "cannot become another user";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(contents_of(file_path), "new");
+}
+
 TEST_F(PosixFileSystemTest, FolderWithoutWritePermissionIsAnAccessError) {
     const auto folder = path("closed");
     std::filesystem::create_directory(folder);
