@@ -195,3 +195,24 @@ def test_the_largest_radius_is_where_the_readme_says(tmp_path):
         done = session(answers, tmp_path)
         assert done.returncode == 0, done.stderr
         assert ("radio maximo demasiado grande" in done.stdout) == refused, rmax
+
+
+def anchors(text):
+    """GitHub's anchors of a markdown text's headings."""
+    slugs = set()
+    for heading in re.findall(r"^#+ (.*)$", re.sub(r"^```.*?^```$", "", text, flags=re.M | re.S), re.M):
+        slugs.add(re.sub(r"[^\w\- ]", "", heading.lower()).replace(" ", "-"))
+    return slugs
+
+
+def test_every_link_between_the_documents_leads_somewhere():
+    documents = [SOURCE / "README.md", *sorted((SOURCE / "docs").glob("*.md"))]
+    for source in documents:
+        for target in re.findall(r"\]\(([^)\s]+)\)", source.read_text(encoding="utf-8")):
+            if "://" in target:
+                continue
+            path, _, anchor = target.partition("#")
+            linked = (source.parent / path).resolve() if path else source
+            assert linked.exists(), f"{source.name} links {target}"
+            if anchor:
+                assert anchor in anchors(linked.read_text(encoding="utf-8")), f"{source.name} links {target}"
