@@ -1,8 +1,7 @@
 #pragma once
-// Where the explore view is shown: the window where a display opens, else
-// the terminal, as the dialogue chooses.
-#include "cli/command_line.h"
-#include "explore/explore_state.h"
+// What the explore view's programs share: the size of an exported view and
+// the hand-over to the program beside.
+#include <string>
 
 namespace numerov::explore {
 
@@ -10,7 +9,12 @@ namespace numerov::explore {
 inline constexpr double export_width_px = 960;
 inline constexpr double export_height_px = 600;
 
-// Shows the view until it is left; the exit status.
-int run_explore(ExploreState& state, ConsoleChoice console, char* argv[]);
+// The window's program, beside this one (it links SDL).
+inline constexpr const char* explore_window_program = "numerov-explore-window";
+
+// Replaces this process by `program` from this program's folder, with the
+// same arguments and `extra` after them (when given). Returns only when that
+// cannot be done, with the reason.
+std::string start_beside(const char* program, char* argv[], const char* extra);
 
 }  // namespace numerov::explore

@@ -2,6 +2,7 @@
 // over to it. With --export it writes the view of its command line's
 // calculation to a file and exits; otherwise it shows the view live.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -10,11 +11,35 @@
 #include "explore/describe.h"
 #include "explore_front/view_files.h"
 #include "explore_front/explore_start.h"
+#include "explore_terminal/explore_terminal.h"
 #include "services/dialogue_language.h"
 
 namespace {
 
 constexpr const char* program_name = "numerov";
+
+// The window's program where a display is named or the window is asked
+// for; else, or where that program cannot start, the terminal.
+int show(numerov::explore::ExploreState& state, numerov::ConsoleChoice console, char* argv[]) {
+    using namespace numerov;
+    std::string window_why_not;
+    if (console != ConsoleChoice::Terminal) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (console == ConsoleChoice::Window || (display && *display) || (wayland && *wayland)) {
+            window_why_not = explore::start_beside(explore::explore_window_program, argv, nullptr);
+            if (console == ConsoleChoice::Window) {
+                std::fprintf(stderr, "%s: %s\n", program_name, window_why_not.c_str());
+                return 1;
+            }
+        }
+    }
+    std::string why_not;
+    if (const auto status = explore::run_explore_terminal(state, why_not)) return *status;
+    if (!window_why_not.empty()) why_not = window_why_not + "; " + why_not;
+    std::fprintf(stderr, "%s: %s\n", program_name, why_not.c_str());
+    return 1;
+}
 
 }  // namespace
 
@@ -48,5 +73,5 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
-    return explore::run_explore(state, options.console, argv);
+    return show(state, options.console, argv);
 }
