@@ -29,8 +29,11 @@
 // plot's r axis and its ticks on row 25, which otherwise no view below 25
 // rows would hold (the question that follows brings the cursor back into
 // view). The smallest is 20 rows: the 14 rows of the first calculation's
-// questions then stay in view under the banner, every row of a plot is in
-// one of the two views, and no view hides more than a fifth of the screen.
+// questions then stay in view under the banner, every row of the density
+// plot is in one of its two views, and no view hides more than a fifth of
+// the screen (of the radial plot, the lowest 5 of the 12 rows below its r
+// axis on row 13, which only a negative lobe deeper than about 60 % of the
+// peak reaches).
 #include <optional>
 #include <string>
 #include <string_view>
