@@ -640,8 +640,14 @@ protected:
         m_folder = fresh_folder();
         m_name = "numerov-test-" + std::to_string(getpid());
     }
+    // The multiplexer's server outlives its client: ended here, with
+    // whatever still runs in it after a failure.
     void TearDown() override {
-        if (!m_screen_sockets.empty()) fs::remove_all(m_screen_sockets);
+        if (!m_screen_sockets.empty()) {
+            [[maybe_unused]] const int ignored = std::system(
+                ("SCREENDIR=" + m_screen_sockets.string() + " screen -S " + m_name + " -X quit >/dev/null 2>&1").c_str());
+            fs::remove_all(m_screen_sockets);
+        }
         if (!m_tmux) return;
         [[maybe_unused]] const int ignored = std::system(("tmux -L " + m_name + " kill-server >/dev/null 2>&1").c_str());
     }
