@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "text/number_text.h"
@@ -51,8 +53,25 @@ Stored hydrogenic_energy(Stored nuclear_charge, int n) {
 
 std::string round_trip_text(Stored value) {
     char text[32];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+#else
+    // A C++ library without floating to_chars (the WebAssembly build's): the
+    // fewest digits that read back to the same single, then the shorter of
+    // the plain and the exponent form (the plain one on a tie), as to_chars.
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
+    const std::string exponent_form = text;
+    const int exponent = std::atoi(exponent_form.c_str() + exponent_form.find('e') + 1);
+    std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    const std::string plain_form = text;
+    return plain_form.size() <= exponent_form.size() ? plain_form : exponent_form;
+#endif
 }
 
 std::string level_table(const std::vector<Level>& levels, const CalculationInput& input, bool show_radius) {

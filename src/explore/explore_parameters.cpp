@@ -1,0 +1,144 @@
+#include "explore/explore_parameters.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "explore/explore_commands.h"
+#include "levels/level_table.h"
+#include "levels/levels_request.h"
+#include "text/answer_parsing.h"
+
+namespace numerov::explore {
+namespace {
+
+constexpr std::array<std::string_view, 11> calculation_names = {"kind", "charge", "A", "a1", "a2", "H", "D",
+                                                                "electrons", "L", "points", "rmax"};
+constexpr Stored smallest_step = 1e-7f, largest_step = 10;
+
+bool is_calculation_name(std::string_view name) {
+    return std::find(calculation_names.begin(), calculation_names.end(), name) != calculation_names.end();
+}
+
+// A field of the view set as if typed; the view's refusal, if any.
+std::string apply_as_typed(ExploreState& state, Field field, const std::string& name, const std::string& value) {
+    begin_edit(state, field);
+    state.edit->text = value;
+    edit_apply(state);
+    if (!state.edit) return {};
+    edit_cancel(state);
+    const std::string reason = state.message;
+    state.message.clear();
+    state.message_is_error = false;
+    return "--" + name + ": " + reason;
+}
+
+std::string apply_step(ExploreState& state, const std::string& value) {
+    const NumberAnswer answer = parse_number_answer(value);
+    if (value.empty() || answer.outcome != NumberAnswer::Outcome::Accepted ||
+        !(answer.value >= smallest_step && answer.value <= largest_step))
+        return "--step needs a number from 1e-07 to 10, not '" + value + "'";
+    state.step = answer.value;
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> open_with(ExploreState& state, const std::vector<Parameter>& given) {
+    const Language language = state.language;
+    state = ExploreState{};
+    state.language = language;
+    std::vector<std::string> refusals;
+    LevelsRequest request;
+    request.input = state.input;
+    request.auto_radius = false;  // the view is on one grid, of the Rmax given
+    const Parameter* energy = nullptr;
+    const Parameter* nodes = nullptr;
+    const Parameter* step = nullptr;
+    for (const Parameter& p : given) {
+        if (is_calculation_name(p.name)) {
+            LevelsRequest trial = request;
+            auto refusal = apply_option(trial, p.name, p.value);
+            if (!refusal && trial.auto_radius) refusal = "--rmax needs a radius above 0, not '" + p.value + "'";
+            if (refusal) refusals.push_back(*refusal);
+            else request = trial;
+        } else if (p.name == "energy") {
+            energy = &p;
+        } else if (p.name == "nodes") {
+            nodes = &p;
+        } else if (p.name == "step") {
+            step = &p;
+        } else {
+            refusals.push_back("no parameter '" + p.name + "'");
+        }
+    }
+    state.input = request.input;
+    if (step) {
+        std::string refusal = apply_step(state, step->value);
+        if (!refusal.empty()) refusals.push_back(std::move(refusal));
+    }
+    if (energy) {
+        const NumberAnswer answer = parse_number_answer(energy->value);
+        if (energy->value.empty() || answer.outcome != NumberAnswer::Outcome::Accepted)
+            refusals.push_back("--energy needs a number, not '" + energy->value + "'");
+        else
+            state.input.energy = answer.value;
+    }
+    refresh(state);
+    if (nodes) {
+        std::string refusal = apply_as_typed(state, Field::Nodes, "nodes", nodes->value);
+        if (!refusal.empty()) refusals.push_back(std::move(refusal));
+    }
+    for (const std::string& refusal : refusals) {
+        if (!state.message.empty()) state.message += "; ";
+        state.message += refusal;
+        state.message_is_error = true;
+    }
+    return refusals;
+}
+
+std::string set_parameter(ExploreState& state, const Parameter& parameter) {
+    static constexpr struct {
+        std::string_view name;
+        Field field;
+    } fields[] = {{"kind", Field::Kind}, {"charge", Field::Charge}, {"A", Field::A},       {"a1", Field::a1},
+                  {"a2", Field::a2},     {"H", Field::H},           {"D", Field::D},       {"electrons", Field::Electrons},
+                  {"L", Field::L},       {"points", Field::Points}, {"rmax", Field::Rmax}, {"energy", Field::Energy},
+                  {"nodes", Field::Nodes}};
+    std::string refusal = "no parameter '" + parameter.name + "'";
+    if (parameter.name == "step") refusal = apply_step(state, parameter.value);
+    for (const auto& each : fields)
+        if (each.name == parameter.name) refusal = apply_as_typed(state, each.field, parameter.name, parameter.value);
+    if (!refusal.empty()) {
+        state.message = refusal;
+        state.message_is_error = true;
+    }
+    return refusal;
+}
+
+std::vector<Parameter> parameters_of(const ExploreState& state) {
+    std::vector<Parameter> out;
+    const CalculationInput& in = state.input;
+    out.push_back({"kind", std::to_string(static_cast<int>(in.kind))});
+    out.push_back({"charge", round_trip_text(in.nuclear_charge)});
+    for (const Field field : {Field::A, Field::a1, Field::a2, Field::H, Field::D, Field::Electrons})
+        if (field_applies(state, field)) out.push_back({std::string(field_name(field)), field_value_text(state, field)});
+    out.push_back({"L", round_trip_text(in.angular_momentum)});
+    out.push_back({"points", std::to_string(in.point_count)});
+    out.push_back({"rmax", round_trip_text(in.max_radius)});
+    out.push_back({"energy", round_trip_text(in.energy)});
+    out.push_back({"step", round_trip_text(state.step)});
+    out.push_back({"nodes", std::to_string(state.wanted_nodes)});
+    return out;
+}
+
+std::string query_of(const std::vector<Parameter>& parameters) {
+    std::string out;
+    for (const Parameter& p : parameters) {
+        if (!out.empty()) out += '&';
+        out += p.name + "=" + p.value;
+    }
+    return out;
+}
+
+}  // namespace numerov::explore
