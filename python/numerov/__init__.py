@@ -26,6 +26,7 @@ import re as _re
 import numpy as _np
 
 from . import _numerov
+from .explore_view import Explorer, explore
 
 __version__ = _numerov.__version__
 version_text = _numerov.version_text
@@ -49,7 +50,7 @@ RadiusTooLarge.__doc__ = ('The seed at rmax rounds to 0: the dialogue\'s "radio 
 FileError.__doc__ = 'The results file cannot be written ("Path not found", "Disk full", ...).'
 
 __all__ = [
-    "calculate", "levels", "scan", "read_results", "Calculation", "Picture", "Level", "Levels", "ScanResult",
+    "calculate", "levels", "scan", "read_results", "explore", "Explorer", "Calculation", "Picture", "Level", "Levels", "ScanResult",
     "CalculationError", "Overflow", "DivisionByZero", "IllegalFunctionCall", "SubscriptOutOfRange",
     "RadiusTooLarge", "FileError", "KINDS",
 ]

@@ -4,6 +4,8 @@ from typing import Iterable, Sequence
 import numpy as np
 import numpy.typing as npt
 
+from .explore_view import Explorer as Explorer, explore as explore
+
 __version__: str
 version_text: str
 KINDS: dict[int, str]

@@ -9,6 +9,8 @@
 
 #include <numerov/numerov.h>
 
+#include "explore_binding.h"
+
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -297,4 +299,5 @@ PYBIND11_MODULE(_numerov, m) {
     });
 
     m.def("table_number_text", [](float value) { return table_number_text(value); });
+    numerov::python::add_explore(m);
 }

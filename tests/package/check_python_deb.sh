@@ -27,7 +27,7 @@ lintian --fail-on error,warning "$deb" >"$scratch/lintian.txt" 2>&1 ||
 
 dpkg -x "$deb" "$scratch/root"
 site="$scratch/root/usr/lib/python3/dist-packages"
-for path in numerov/__init__.py numerov/__init__.pyi numerov/py.typed numerov/view_figure.py; do
+for path in numerov/__init__.py numerov/__init__.pyi numerov/py.typed numerov/view_figure.py numerov/explore_view.py; do
   [[ -f $site/$path ]] || fail "python3-numerov lacks $path"
 done
 ls "$site"/numerov/_numerov.cpython-*.so >/dev/null || fail "python3-numerov lacks the extension"

@@ -1,6 +1,7 @@
 """Runs examples/numerov.ipynb with nbclient in a scratch folder and checks
 what it shows: the 2s energy of the level search (the one numerov-levels
-prints), the bracket by hand around it, and the screen's picture size.
+prints), the bracket by hand around it, the screen's picture size, and the
+explore view live (its widget) homing in on the same 2s.
 usage: notebook_check.py NOTEBOOK (with the module on PYTHONPATH)"""
 import pathlib
 import subprocess
@@ -21,10 +22,23 @@ def text_of(cell):
     return "".join(out)
 
 
+class WidgetClient(nbclient.NotebookClient):
+    """nbclient as it is, taking the widget messages of Debian 12's
+    ipywidgets 6 too: their comm_open carries the widget's state itself,
+    where nbclient (written for ipywidgets 7 on) reads data["state"] and
+    would stop the run with a KeyError."""
+
+    def on_comm_open_jupyter_widget(self, msg):
+        data = msg["content"]["data"]
+        if "state" not in data:
+            msg = {**msg, "content": {**msg["content"], "data": {"state": data}}}
+        return super().on_comm_open_jupyter_widget(msg)
+
+
 def main():
     notebook = nbformat.read(sys.argv[1], as_version=4)
     with tempfile.TemporaryDirectory() as folder:
-        nbclient.NotebookClient(notebook, timeout=300, kernel_name="python3",
+        WidgetClient(notebook, timeout=300, kernel_name="python3",
                                 resources={"metadata": {"path": folder}}).execute()
         saved = pathlib.Path(folder, "psi-2s.txt").read_bytes()
     cells = [c for c in notebook.cells if c.cell_type == "code"]
@@ -51,6 +65,21 @@ def main():
     pictures = sum("image/png" in o.get("data", {}) for c in cells for o in c.get("outputs", []))
     expect(pictures >= 4, f"only {pictures} pictures shown (the plot and three screens)")
     expect(b"Potencial Hidrogenoide Z/r\r\n" in saved, "psi-2s.txt is not a results file")
+    # The explore view: a widget where ipywidgets is installed, else a figure.
+    try:
+        import ipywidgets  # noqa: F401
+        wanted = "application/vnd.jupyter.widget-view+json"
+    except ImportError:
+        wanted = "image/png"
+    explore_cell = next((c for c in cells if "numerov.explore(" in c.source), None)
+    expect(explore_cell is not None, "no cell calls numerov.explore")
+    if explore_cell is not None:
+        shown = [m for o in explore_cell.get("outputs", []) for m in o.get("data", {})]
+        expect(wanted in shown, f"the explore view shows {shown}, not {wanted}")
+    homed = next((t for t in texts if t.startswith("homed in:")), "")
+    expect(homed != "", "the explore view's homing printed nothing")
+    if homed:
+        expect(abs(float(homed.split()[4]) - energy_2s) <= 1e-5, f"homing ended at {homed}, not {energy_2s}")
     errors = [o for c in cells for o in c.get("outputs", []) if o.get("output_type") == "error"]
     expect(not errors, f"cells raised: {errors}")
     for f in failures:
