@@ -11,6 +11,7 @@ no notebook) it is one static figure with the same content.
 """
 from __future__ import annotations
 
+import contextlib as _contextlib
 import json as _json
 
 from . import _numerov
@@ -148,11 +149,44 @@ def _live_possible() -> bool:
     return shell is not None and shell.__class__.__name__ == "ZMQInteractiveShell"
 
 
+@_contextlib.contextmanager
+def _comms_nbclient_reads():
+    """While the view's widgets are made: ipywidgets 6 (Debian 12's) opens a
+    widget's comm with the widget's state as the data itself, where nbclient
+    (jupyter execute, notebook tests) reads data["state"] and stops the whole
+    run with a KeyError. The data also gets a "state" naming the model, which
+    the notebook's own widget JavaScript leaves alone. ipywidgets 7 on sends
+    that form already."""
+    import ipywidgets
+    from ipywidgets.widgets import widget
+
+    if int(ipywidgets.__version__.split(".")[0]) >= 7:
+        yield
+        return
+    original = widget.Comm
+
+    def comm(*args, data=None, **kwargs):
+        if kwargs.get("target_name") == "jupyter.widget" and isinstance(data, dict) and "state" not in data:
+            data = {**data, "state": {"_model_module": data.get("_model_module"),
+                                      "_model_name": data.get("_model_name")}}
+        return original(*args, data=data, **kwargs)
+
+    widget.Comm = comm
+    try:
+        yield
+    finally:
+        widget.Comm = original
+
+
 class _LiveView:
     """The widgets around one Explorer: the picture, the energy's slider and
     field, the parameters' fields, the keys' buttons and the message line."""
 
     def __init__(self, explorer: Explorer):
+        with _comms_nbclient_reads():
+            self._make(explorer)
+
+    def _make(self, explorer: Explorer):
         import ipywidgets as w
 
         self.explorer = explorer

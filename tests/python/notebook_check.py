@@ -22,23 +22,10 @@ def text_of(cell):
     return "".join(out)
 
 
-class WidgetClient(nbclient.NotebookClient):
-    """nbclient as it is, taking the widget messages of Debian 12's
-    ipywidgets 6 too: their comm_open carries the widget's state itself,
-    where nbclient (written for ipywidgets 7 on) reads data["state"] and
-    would stop the run with a KeyError."""
-
-    def on_comm_open_jupyter_widget(self, msg):
-        data = msg["content"]["data"]
-        if "state" not in data:
-            msg = {**msg, "content": {**msg["content"], "data": {"state": data}}}
-        return super().on_comm_open_jupyter_widget(msg)
-
-
 def main():
     notebook = nbformat.read(sys.argv[1], as_version=4)
     with tempfile.TemporaryDirectory() as folder:
-        WidgetClient(notebook, timeout=300, kernel_name="python3",
+        nbclient.NotebookClient(notebook, timeout=300, kernel_name="python3",
                                 resources={"metadata": {"path": folder}}).execute()
         saved = pathlib.Path(folder, "psi-2s.txt").read_bytes()
     cells = [c for c in notebook.cells if c.cell_type == "code"]
