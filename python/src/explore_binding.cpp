@@ -16,7 +16,7 @@
 #include "explore/explore_commands.h"
 #include "explore/explore_keys.h"
 #include "explore/explore_parameters.h"
-#include "explore/explore_results.h"
+#include "explore_front/explore_results.h"
 #include "explore/explore_state.h"
 #include "explore/key_names.h"
 #include "explore/view_description_json.h"

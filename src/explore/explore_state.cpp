@@ -114,12 +114,30 @@ std::vector<Stored> turning_points(const CalculationInput& input, const RadialGr
     return points;
 }
 
+namespace {
+
+// A Wide of the grid as a plain long double, exactly (the software form's
+// 64-bit significand fits the WebAssembly build's binary128).
+long double plain(Wide value) {
+#if NUMEROV_SOFT_WIDE
+    const SoftWide::Bits bits = value.bits();
+    const int exponent = bits.sign_exponent & 0x7fff;
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(bits.significand), (exponent == 0 ? 1 : exponent) - 16383 - 63);
+    return (bits.sign_exponent & 0x8000) ? -magnitude : magnitude;
+#else
+    return value;
+#endif
+}
+
+}  // namespace
+
 long double expectation(const RadialGrid& grid, const WaveFunction& p, int power) {
     const long double h = grid.index_scale();
     const long double c = std::exp(1 / (2 * h)) - std::exp(-1 / (2 * h));
     long double weighted = 0, norm = 0;
     for (int i = 1; i <= grid.point_count(); ++i) {
-        const long double width = static_cast<long double>(grid.index_exponential(i)) * grid.grid_scale() * c;
+        const long double width = plain(grid.index_exponential(i)) * grid.grid_scale() * c;
         const long double density = static_cast<long double>(p[i]) * p[i] * width;
         norm += density;
         weighted += density * std::pow(static_cast<long double>(grid.radius(i)), power);

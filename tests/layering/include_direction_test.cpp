@@ -65,7 +65,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"programs/numerov-explore-window", {"core", "services", "cli", "explore", "explore_front", "explore_window"}},
         {"programs/numerov-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",
                                   "dialogue", "services", "consoles", "consoles/web"}},
-        {"programs/numerov-explore-web", {"core", "ports", "services", "explore"}},
+        {"programs/numerov-explore-web", {"core", "ports", "services", "explore", "explore_front"}},
         {"programs/numerov-stream-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",
                                          "dialogue", "services", "consoles", "consoles/stream"}},
     };
