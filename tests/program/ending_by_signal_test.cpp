@@ -36,8 +36,6 @@ const std::string first_question = "numero de puntos para el calculo [400] ? ";
 // A hydrogen run of 400 steps, no zoom, no new energy, no other run; the
 // file name follows.
 const std::string answers_up_to_the_file = "\n1\n1\n0\n-0.5\n30\n\n\n\nn\n";
-// Its results file: 7 header lines and 401 lines of values.
-constexpr std::uintmax_t whole_results_at_least = 401 * 20;
 
 using testing::Pipe;
 
