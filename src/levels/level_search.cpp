@@ -116,6 +116,19 @@ const Trial& closer(const Trial& a, const Trial& b, int nodes) {
     return std::fabs(b.origin_value) < std::fabs(a.origin_value) ? b : a;
 }
 
+// The energy the search starts down from: 0 for the built-in kinds, which
+// vanish far out. A formula's states may lie above 0 (the harmonic well):
+// they lie below V(Rmax) + L(L+1)/(2 Rmax^2), where the seeds' local rate
+// is 0; one single below it, so that the rate's square is not rounded
+// below 0.
+Stored top_energy(const CalculationInput& input, const RadialGrid& grid) {
+    if (input.kind != PotentialKind::Formula) return 0;
+    const Stored r = grid.radius(grid.point_count());
+    const SearchReal l = input.angular_momentum;
+    const SearchReal top = SearchReal(central_potential(input, r)) + l * (l + 1) / (2 * SearchReal(r) * r);
+    return std::nextafter(static_cast<Stored>(top), -std::numeric_limits<Stored>::infinity());
+}
+
 }  // namespace
 
 // Next to the origin the grid step is about r(i)/i, so the centrifugal term
@@ -175,15 +188,21 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
     const std::optional<RadialGrid> grid = grid_of(input, grid_fault);
     if (!grid) return faulted(level, grid_fault);
     Search search(input, *grid, n, progress);
+    Stored top = 0;
+    try {
+        top = top_energy(input, *grid);
+    } catch (const Fault& f) {
+        return faulted(level, std::string(f.report_message()) + " in the potential at Rmax");
+    }
 
     // Down the ladder to the first energy with at most k nodes.
-    Trial upper = search.at(0);
+    Trial upper = search.at(top);
     if (upper.fault) return faulted(level, fault_message(upper));
     if (upper.resolved_nodes <= k) {
         level.grid_too_small = true;
         return failed(level, "not bracketed: this grid holds " + std::to_string(upper.resolved_nodes) +
-                                 " state(s) of L = " + std::to_string(l) +
-                                 " below E = 0; it needs a larger --rmax or more --points");
+                                 " state(s) of L = " + std::to_string(l) + " below E = " + energy_text(top) +
+                                 "; it needs a larger --rmax or more --points");
     }
     // Each rung doubles the depth; where the seeds vanish (Rmax too large for
     // that energy) the rungs halve the gap to the last good one instead.
@@ -191,19 +210,19 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
     SearchReal shallow = 0, depth = step, too_deep = 0;
     Trial lower;
     for (int rung = 0;; ++rung) {
-        if (rung == ladder_limit || !std::isfinite(static_cast<Stored>(-depth))) {
+        if (rung == ladder_limit || !std::isfinite(static_cast<Stored>(top - depth))) {
             return failed(level, "not bracketed: no energy down to " +
-                                     energy_text(static_cast<Stored>(-shallow)) +
+                                     energy_text(static_cast<Stored>(top - shallow)) +
                                      " has fewer than " + std::to_string(k + 1) + " nodes");
         }
-        lower = search.at(static_cast<Stored>(-depth));
+        lower = search.at(static_cast<Stored>(top - depth));
         if (lower.seeds_vanish) {
             too_deep = depth;
             if (too_deep - shallow <= too_deep * 1e-6L) {
                 level.seeds_too_small = true;
-                level.seeded_energy = static_cast<Stored>(-shallow);
+                level.seeded_energy = static_cast<Stored>(top - shallow);
                 return failed(level, "not bracketed: Rmax is too large for the seeds below E = " +
-                                         energy_text(static_cast<Stored>(-shallow)) +
+                                         energy_text(static_cast<Stored>(top - shallow)) +
                                          " (radio maximo demasiado grande); it needs a smaller --rmax");
             }
             depth = (shallow + too_deep) / 2;
@@ -510,6 +529,43 @@ void check_resolved(Level& level, const CalculationInput& input, const SearchPro
 
 namespace {
 
+// A first energy of the state with k nodes for a formula, whose far charge
+// and depth nothing tells: the WKB rule
+//   integral of sqrt(2 (E - V) - (L + 1/2)^2 / r^2) dr = pi (k + 1/2)
+// (Langer's (L + 1/2)^2 for L(L+1): exact for the Coulomb and the harmonic
+// wells), on radii from 1e-6 to 1e4 in steps of 0.2 %. Empty when the rule
+// finds fewer states, or the formula faults on the way.
+std::optional<SearchReal> wkb_energy(const CalculationInput& input, int k) {
+    constexpr SearchReal ratio = 1.002L, start = 1e-6L, farthest = 1e4L;
+    const SearchReal langer = (SearchReal(input.angular_momentum) + 0.5L) * (input.angular_momentum + 0.5L);
+    std::vector<SearchReal> radii, effective;
+    try {
+        for (SearchReal r = start; r < farthest; r *= ratio) {
+            radii.push_back(r);
+            effective.push_back(SearchReal(central_potential(input, static_cast<Stored>(r))) + langer / (2 * r * r));
+        }
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
+    auto phase = [&](SearchReal e) {
+        SearchReal sum = 0;
+        for (std::size_t i = 1; i < radii.size(); ++i) {
+            const SearchReal g = 2 * (e - (effective[i] + effective[i - 1]) / 2);
+            if (g > 0) sum += std::sqrt(g) * (radii[i] - radii[i - 1]);
+        }
+        return sum;
+    };
+    const SearchReal wanted = std::acos(SearchReal(-1)) * (k + 0.5L);
+    SearchReal low = *std::min_element(effective.begin(), effective.end());
+    SearchReal high = effective.back();
+    if (!(phase(high) > wanted)) return std::nullopt;
+    for (int i = 0; i < 100 && high - low > 1e-9L * std::fabs(high); ++i) {
+        const SearchReal mid = (low + high) / 2;
+        (phase(mid) < wanted ? low : high) = mid;
+    }
+    return high;
+}
+
 // What a level that its Rmax does not hold needs, found as --rmax auto finds it.
 void say_what_rmax_it_needs(Level& level, const CalculationInput& input) {
     if (level.held) return;
@@ -554,10 +610,20 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
     const SearchReal turning = nn * nn * (1 + std::sqrt(std::fmax(1 - l * (l + 1) / (nn * nn), SearchReal(0)))) / charge;
     // Beyond the turning point the tail falls off about like exp(-Z r / n).
     Stored radius = rounded_up(turning + 1.5L * auto_decay * nn / charge);
+    // A formula's first grid holds a tail at its WKB energy.
+    std::optional<Stored> formula_radius;
+    if (input.kind == PotentialKind::Formula && n > l) {
+        if (const std::optional<SearchReal> e = wkb_energy(input, n - static_cast<int>(l) - 1)) {
+            CalculationInput at = input;
+            at.energy = static_cast<Stored>(*e);
+            formula_radius = radius_for_decay(at, auto_decay, seeds_radius_limit(at.energy));
+            if (formula_radius) radius = rounded_up(*formula_radius);
+        }
+    }
     // Where even the hydrogen-like state's turning point lies beyond what the
     // seeds allow at its energy -Z^2 / (2 n^2), no grid holds it.
     const Stored seeds_limit = seeds_radius_limit(static_cast<Stored>(-(charge * charge) / (2 * nn * nn)));
-    if (n > l && turning >= seeds_limit) {
+    if (n > l && turning >= seeds_limit && input.kind != PotentialKind::Formula) {
         Level level;
         level.n = n;
         level.angular_momentum = static_cast<int>(l);

@@ -29,11 +29,27 @@ namespace numerov {
 
 namespace {
 
-// 1000 exp(-sqrt(-2E) r), the decaying tail of a bound state at energy E.
-Stored seed(const CalculationInput& input, Stored r) {
+// The rate at which a bound state's tail decays at Rmax: sqrt(-2E) for the
+// built-in kinds, which vanish far out. The user's formula need not (the
+// harmonic well grows without end, and binds above 0): its tail decays
+// with the local rate sqrt(2 (V(Rmax) - E) + L(L+1)/Rmax^2).
+Wide decay_rate(const CalculationInput& input, const RadialGrid& grid) {
+    if (input.kind == PotentialKind::Formula) {
+        const Stored r = grid.radius(grid.point_count());
+        const Stored v = central_potential(input, r);
+        const Wide l = input.angular_momentum;
+        Wide t = Wide(v) - input.energy;
+        t = t * 2;
+        t = t + divide(l + 1, Wide(r) * r) * l;
+        return square_root(t);
+    }
     Wide t = Wide(-2) * input.energy;
-    t = square_root(t);
-    t = -t;
+    return square_root(t);
+}
+
+// 1000 exp(-rate r), the decaying tail of a bound state.
+Stored seed(Wide rate, Stored r) {
+    Wide t = -rate;
     t = t * r;
     t = exponential(t);
     return store(t * 1000);
@@ -73,10 +89,11 @@ Stored next_value(Stored p_plus, Stored p_zero, Stored cm, Stored c0, Stored cp)
 bool compute_seeds(const CalculationInput& input, const RadialGrid& grid, WaveFunction& p) {
     const int n = grid.point_count();
     assert(n >= 1 && p.point_count() == n);
-    p[n] = seed(input, grid.radius(n));
+    const Wide rate = decay_rate(input, grid);
+    p[n] = seed(rate, grid.radius(n));
     if (p[n] == 0) return false;
     // For N = 1 this is P(0), at r(0) = 0: the value 1000.
-    p[n - 1] = seed(input, grid.radius(n - 1));
+    p[n - 1] = seed(rate, grid.radius(n - 1));
     return true;
 }
 

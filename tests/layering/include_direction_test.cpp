@@ -42,6 +42,8 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"consoles/web", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"cli", {"core", "text", "solver", "levels"}},
         {"levels", {"core", "text", "solver"}},
+        // The user's own potential read by the expression library.
+        {"formula", {"core", "solver"}},
         // The explore view: its pure model, its cairo renderer, its files and front ends.
         {"explore", {"core", "text", "solver", "levels"}},
         {"explore_cairo", {"core", "explore"}},
