@@ -161,7 +161,11 @@
     event.preventDefault();
     if (answer & 8) { showDialogue(); return; }
     redraw();
-    if (answer & 7) save(answer & 7);
+    // The PNG is the frame as it stands; the message line then says what was saved.
+    if (answer & 7) {
+      save(answer & 7);
+      if ((answer & 7) !== 2) redraw();
+    }
     if ((answer & 16) && !homing) {
       homing = true;
       setTimeout(homeOn, 60);

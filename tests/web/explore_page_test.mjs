@@ -249,3 +249,20 @@ test('the canvas shows the description: not blank, its boxes and curves where it
   assert.ok(boxes + curves >= 3, `${boxes} boxes and ${curves} curves checked`);
   await page.close();
 });
+
+test('s and v offer the results file and the SVG as downloads, said in the message line', async () => {
+  const page = await open('?explore&kind=1&energy=-0.5&rmax=30');
+  await page.keyboard.press('s');
+  await page.keyboard.press('v');
+  const offered = await page.$$eval('#downloads a', (links) => links.map((a) => a.download));
+  assert.equal(offered.length, 2, offered.join(', '));
+  assert.match(offered[0], /^numerov-explore-\d{8}-\d{6}\.txt$/);
+  assert.match(offered[1], /^numerov-explore-\d{8}-\d{6}\.svg$/);
+  const results = await page.$eval('#downloads a', (a) => fetch(a.href).then((r) => r.arrayBuffer())
+    .then((b) => new TextDecoder('latin1').decode(b)));
+  const lines = results.split('\r\n');
+  assert.equal(lines[2], 'Potencial Hidrogenoide Z/r', 'the dialogue\'s results file');
+  assert.ok(lines.length > 401, `${lines.length} lines`);
+  assert.ok((await texts(page)).some((t) => t.includes(offered[1])), 'the message line names the file');
+  await page.close();
+});
