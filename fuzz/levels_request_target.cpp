@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
 
     const numerov::LevelsCommandLine parsed =
-        numerov::parse_levels_command_line(static_cast<int>(argument_words.size()), argv.data());
+        numerov::parse_levels_command_line(static_cast<int>(argument_words.size()), argv.data(),
+                                           numerov::calculation_options());
     if (!parsed.error.empty()) {
         // Status 2 and its one line, then the line that points to --help,
         // whatever bytes the words held.
@@ -75,9 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (parsed.help || parsed.version) return 0;  // status 0, the fixed texts
     const numerov::LevelsRequest& request = parsed.request;
-    if (request.input.point_count > largest_points || request.states.size() > most_states) return 0;
+    const auto asked = numerov::request_of(request);
+    if (const std::string* refusal = std::get_if<std::string>(&asked)) {
+        const std::string said = numerov::cli::refusal_text("numerov-levels", *refusal);
+        if (line_count(said) != 2 || said.back() != '\n') {
+            fuzzing::disagreement("levels request", input, said, "two lines");
+        }
+        return 0;
+    }
+    if (numerov::api::point_count_of(std::get<numerov::api::Request>(asked)) > largest_points ||
+        request.states.size() > most_states) {
+        return 0;
+    }
 
     const numerov::LevelsAnswer outcome = numerov::answer_levels(request);
+    if (outcome.status == 2) {
+        if (!one_line(outcome.refusal)) fuzzing::disagreement("levels request", input, outcome.refusal, "one line");
+        return 0;
+    }
     if (outcome.status != 0 && outcome.status != 1) {
         fuzzing::disagreement("levels request", input, std::to_string(outcome.status), "status 0 or 1");
     }

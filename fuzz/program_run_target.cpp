@@ -56,7 +56,7 @@ struct FileRecord {
 
 class ScriptedFiles final : public numerov::FileSystem {
 public:
-    ScriptedFiles(FileFate fate, int failing_write, std::string_view message, FileRecord& record)
+    ScriptedFiles(FileFate fate, int failing_write, numerov::FaultMessage message, FileRecord& record)
         : m_fate(fate), m_failing_write(failing_write), m_message(message), m_record(record) {}
 
     std::unique_ptr<numerov::OutputFile> create_or_replace(std::string_view) override {
@@ -83,7 +83,7 @@ public:
 private:
     FileFate m_fate;
     int m_failing_write;
-    std::string_view m_message;
+    numerov::FaultMessage m_message;
     FileRecord& m_record;
 };
 
@@ -153,7 +153,7 @@ private:
     bool m_quit_came = false;
 };
 
-const std::string_view file_messages[] = {
+const numerov::FaultMessage file_messages[] = {
     numerov::message::bad_file_name,  numerov::message::path_not_found, numerov::message::access_error,
     numerov::message::permission_denied, numerov::message::too_many_files, numerov::message::disk_full,
     numerov::message::device_io_error,
@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QuitReason reasons[] = {QuitReason::WindowClosed, QuitReason::Interrupt, QuitReason::Terminate,
                                   QuitReason::Hangup};
     const QuitReason reason = reasons[data[4] % 4];
-    const std::string_view message = file_messages[data[1] % 7];
+    const numerov::FaultMessage message = file_messages[data[1] % 7];
 
     ScriptedConsole console(stream, quit_at, reason);
     const auto type = [&console](std::string_view text) {

@@ -48,28 +48,42 @@ enum class RmaxChoice { Given, Auto };
 // trials made so far for it: a long search can show how far it is.
 using SearchProgress = std::function<void(int n, int trials)>;
 
+// What to search for: the states n, or every state below an energy.
+struct LevelQuery {
+    std::vector<int> states;         // n, each 1 ... 1000
+    std::optional<float> below;      // 0 or less; instead of states
+    RmaxChoice rmax = RmaxChoice::Given;
+    // The messages name the request's values as the caller's users give
+    // them: "rmax" in the library, "--rmax" with prefix "--".
+    std::string name_prefix;
+    SearchProgress progress;
+    // Asked before every trial; true stops the search (Cancelled).
+    Cancellation cancelled;
+};
+
+// The states found, and their table as numerov-levels prints them: an
+// aligned table for people (the numbers in the dialogue's free number
+// text, the exact energy and the difference for the hydrogen-like kind,
+// each state's Rmax for RmaxChoice::Auto, after a state's numbers the
+// message that says why it is not held) and the tab-separated values of
+// `--format tsv` (the numbers in their shortest round-trip form).
+struct LevelsFound {
+    std::vector<Level> levels;
+    std::string table;
+    std::string tsv;
+};
+
 // The request's energy is not read, nor its Rmax with RmaxChoice::Auto; its
-// L must be a whole number 0 ... 1000, its Rmax above 0 (when given), and n
-// above 0. Refused requests raise std::invalid_argument. Each state found
-// is checked against its Rmax (Level::held).
+// L must be a whole number 0 ... 1000, its Rmax above 0 (when given), n
+// 1 ... 1000, below 0 or less. Refused requests raise RequestError. Each
+// state found is checked against its Rmax (Level::held).
+LevelsFound find_levels(const Request& request, const LevelQuery& query);
+
+// The same for the states n, or every state of the request's L below
+// `below`, in order of n.
 std::vector<Level> levels(const Request& request, const std::vector<int>& states,
                           RmaxChoice rmax = RmaxChoice::Given, const SearchProgress& progress = {});
-// Every state of the request's L below `below` (0 or less), in order of n;
-// with RmaxChoice::Auto counted on a grid that holds a state at `below`.
 std::vector<Level> levels_below(const Request& request, float below, RmaxChoice rmax = RmaxChoice::Given,
                                 const SearchProgress& progress = {});
-
-// The states as numerov-levels prints them: an aligned table for people,
-// the numbers in the dialogue's free number text, the exact energy and the
-// difference for the hydrogen-like kind, each state's Rmax for
-// RmaxChoice::Auto, and after a state's numbers the message that says why
-// it is not held.
-std::string levels_table(const std::vector<Level>& levels, const Request& request,
-                         RmaxChoice rmax = RmaxChoice::Given);
-// The same states as `numerov-levels --format tsv` prints them, the numbers
-// in their shortest round-trip form, with its max_radius column for
-// RmaxChoice::Auto.
-std::string levels_tsv(const std::vector<Level>& levels, const Request& request,
-                       RmaxChoice rmax = RmaxChoice::Given);
 
 }  // namespace numerov::api

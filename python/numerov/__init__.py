@@ -21,7 +21,6 @@ with the program's own message.
 from __future__ import annotations
 
 import os as _os
-import re as _re
 
 import numpy as _np
 
@@ -52,17 +51,31 @@ FileError.__doc__ = 'The results file cannot be written ("Path not found", "Disk
 __all__ = [
     "calculate", "levels", "scan", "read_results", "explore", "Explorer", "Calculation", "Picture", "Level", "Levels", "ScanResult",
     "CalculationError", "Overflow", "DivisionByZero", "IllegalFunctionCall", "SubscriptOutOfRange",
-    "RadiusTooLarge", "FileError", "KINDS",
+    "RadiusTooLarge", "FileError", "KINDS", "PARAMETERS",
 ]
 
-#: The potential menu: kind number -> name.
-KINDS = {0: "no potential", 1: "hydrogen-like Z/r", 2: "Orsenda", 3: "Green-Sellin-Zachor"}
+#: The potential menu: kind number -> name (the C++ kinds table's).
+KINDS = {0: "no potential", **{kind: name for kind, name, _parameters in _numerov.kinds()}}
+
+#: Each kind's parameters by name (the keywords of calculate, levels and
+#: scan): kind number -> ((name, label, unit), ...), from the same table.
+PARAMETERS = {kind: tuple((name, label, unit) for name, label, unit, _text in parameters)
+              for kind, _name, parameters in _numerov.kinds()}
+_TEXT_PARAMETERS = {name for _kind, _name, parameters in _numerov.kinds() for name, _l, _u, text in parameters if text}
+
+
+def _whole(value, name, what):
+    """A Python int within C's int, for the library to check further."""
+    if isinstance(value, bool) or not isinstance(value, (int, _np.integer)):
+        raise TypeError(f"{name} must be {what}, not {type(value).__name__}")
+    value = int(value)
+    if not -2**31 <= value < 2**31:
+        raise ValueError(f"{name} must be {what}, not {value}")
+    return value
 
 
 def _kind(kind):
-    if isinstance(kind, bool) or not isinstance(kind, (int, _np.integer)):
-        raise TypeError(f"kind must be a whole number 0, 1, 2 or 3, not {type(kind).__name__}")
-    return int(kind)
+    return _whole(kind, "kind", "a whole number 0, 1, 2 or 3")
 
 
 def _real(value, name):
@@ -72,13 +85,14 @@ def _real(value, name):
 
 
 def _points(points):
-    if isinstance(points, bool) or not isinstance(points, (int, _np.integer)):
-        raise TypeError(f"points must be a whole number, not {type(points).__name__}")
-    points = int(points)
-    if not -2**31 <= points < 2**31:
-        raise ValueError("points must give 3 to 32767 grid points (the dialogue takes floor(points/2)*2 + 1, "
-                         f"0 meaning 400), not {points}")
-    return points
+    return _whole(points, "points", "a whole number that gives 3 to 32767 points")
+
+
+def _parameters(parameters):
+    """The kind's parameters by name, each a real (or a text where the kind
+    takes one); which belong to the kind the library checks."""
+    return {name: value if name in _TEXT_PARAMETERS and isinstance(value, str) else _real(value, name)
+            for name, value in parameters.items()}
 
 
 class Picture:
@@ -128,7 +142,9 @@ class Calculation:
 
     Attributes (atomic units):
       r, P        the grid radii r(0 ... N) in bohr and the normalised radial
-                  function P(0 ... N): NumPy float32 arrays of the stored singles
+                  function P(0 ... N): NumPy float32 arrays of the stored singles,
+                  N + 1 values each (the origin r(0) = 0, P(0) = 0, then the N
+                  grid points the results file tabulates)
       peak, peak_r, peak_index
                   the largest |P(i)| (the dialogue's "maximo valor de la
                   funcion") and the radius and index where it lies
@@ -206,19 +222,17 @@ class Calculation:
     def __repr__(self):
         i = self.input
         return (f"<numerov.Calculation kind={i.kind} Z={i.charge:g} L={i.L:g} E={i.energy:g} "
-                f"rmax={i.rmax:g} N={self.point_count}: peak {self.peak:.7g} at r={self.peak_r:.7g}, "
-                f"{self.nodes} node(s)>")
+                f"rmax={i.rmax:g} N={self.point_count} (r, P: {len(self.r)} values, origin included): "
+                f"peak {self.peak:.7g} at r={self.peak_r:.7g}, {self.nodes} node(s)>")
 
 
-def _request(kind, charge, L, energy, rmax, points, A, a1, a2, H, D, electrons):
+def _request(kind, charge, L, energy, rmax, points, parameters):
     return (_kind(kind), _real(charge, "charge"), _real(L, "L"), _real(energy, "energy"), _real(rmax, "rmax"),
-            _points(points), _real(A, "A"), _real(a1, "a1"), _real(a2, "a2"), _real(H, "H"), _real(D, "D"),
-            _real(electrons, "electrons"))
+            _points(points), _parameters(parameters))
 
 
 def calculate(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0.5, rmax: float = 30,
-              points: int = 401, *, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0,
-              electrons: float = 0) -> Calculation:
+              points: int = 401, **parameters: float) -> Calculation:
     """One calculation of the dialogue: seeds at rmax, inward Numerov
     integration on the exponential grid, normalisation and the peak.
 
@@ -230,6 +244,9 @@ def calculate(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0
     rmax      the grid's last radius in bohr (not negative; 0 is Overflow)
     points    the dialogue's answer for the point count: N = floor(points/2)*2 + 1
               grid points (0 means 400, so 400 and 401 give 401), 3 ... 32767
+    A, a1, a2, H, D, electrons
+              the kind's own parameters, by name (numerov.PARAMETERS lists
+              them); one not given is 0, one of another kind is refused
 
     Each real is stored as the dialogue stores its answer, as the nearest
     single. Returns a Calculation; raises ValueError or TypeError for a
@@ -237,14 +254,14 @@ def calculate(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0
     (Overflow, DivisionByZero, IllegalFunctionCall, RadiusTooLarge) with
     the program's message where the program would stop or ask again.
     """
-    return Calculation(_numerov.calculate(*_request(kind, charge, L, energy, rmax, points, A, a1, a2, H, D,
-                                                    electrons)))
+    return Calculation(_numerov.calculate(*_request(kind, charge, L, energy, rmax, points, parameters)))
 
 
 class Level:
     """A bound state as numerov-levels finds it: n, L, nodes, energy
     (hartree), peak, peak_r (bohr), exact (-Z^2/(2 n^2) for kind 1, else
-    None), rmax (the grid's last radius the state was searched on, in bohr:
+    None), rmax (the grid's last radius the state was searched on, in bohr,
+    a NumPy float32 so that it shows as the single it is, 23.6:
     the one given, or the state's own when chosen automatically; 0 where no
     grid was tried), found, held (whether that rmax holds the state found:
     its tail decays by e^-3 or more from the outer turning point to rmax),
@@ -288,8 +305,7 @@ class Levels(list):
 
 
 def levels(n=None, *, below: float | None = None, kind: int = 1, charge: float = 1, L: int = 0,
-           rmax: float | None = None, points: int = 401, A: float = 0, a1: float = 0, a2: float = 0,
-           H: float = 0, D: float = 0, electrons: float = 0) -> Levels:
+           rmax: float | None = None, points: int = 401, **parameters: float) -> Levels:
     """The bound-state energies at which the dialogue's by-hand search
     converges (numerov-levels): for each n (an int or a list of them, n > L)
     or every state below the energy `below` (<= 0), the energy between two
@@ -299,18 +315,21 @@ def levels(n=None, *, below: float | None = None, kind: int = 1, charge: float =
     auto) gives each state its own, chosen from its outer turning point so
     that its tail decays by about e^-5 before it. Each state found is checked
     against its rmax: Level.held is False, with a message saying why and what
-    rmax it needs, where the tail decays by less than e^-3. Energies in
-    hartree, radii in bohr."""
+    rmax it needs, where the tail decays by less than e^-3. The kind's own
+    parameters are given by name as for calculate(). Energies in hartree,
+    radii in bohr. Ctrl+C stops a long search (KeyboardInterrupt)."""
     if (n is None) == (below is None):
-        raise ValueError("give either n (the states) or below (an energy), as numerov-levels takes --n or --below")
+        raise ValueError("give either n (the states) or below (an energy)")
     states = None
     if n is not None:
-        states = [n] if isinstance(n, (int, _np.integer)) else list(n)
-        for s in states:
-            if isinstance(s, bool) or not isinstance(s, (int, _np.integer)):
-                raise TypeError(f"n must be whole numbers, not {type(s).__name__}")
-        states = [int(s) for s in states]
-    request = _request(kind, charge, L, 0, 0 if rmax is None else rmax, points, A, a1, a2, H, D, electrons)
+        if isinstance(n, (int, _np.integer)) and not isinstance(n, bool):
+            states = [n]
+        elif isinstance(n, (str, bytes, float, bool)) or not hasattr(n, "__iter__"):
+            raise TypeError(f"n must be a whole number or a list of them, not {type(n).__name__}")
+        else:
+            states = list(n)
+        states = [_whole(s, "n", "whole numbers from 1 to 1000") for s in states]
+    request = _request(kind, charge, L, 0, 0 if rmax is None else rmax, points, parameters)
     found, tsv = _numerov.levels(*request[:3], *request[4:], states,
                                  None if below is None else _real(below, "below"), rmax is None)
     out = Levels(Level(c) for c in found)
@@ -347,74 +366,54 @@ class ScanResult:
 
 
 def scan(energies, *, kind: int = 1, charge: float = 1, L: float = 0, rmax: float = 30, points: int = 401,
-         A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0, electrons: float = 0,
-         threads: int | None = None) -> ScanResult:
+         threads: int | None = None, **parameters: float) -> ScanResult:
     """calculate() for every energy (hartree) with the rest kept, across
-    `threads` threads (None: every core), without holding the GIL. A failed
-    energy does not stop the scan: its row is NaN and failures says why."""
+    `threads` threads (None: one per processor this process may run on, as
+    its CPU affinity allows), without holding the GIL. A failed energy does
+    not stop the scan: its row is NaN and failures says why. Ctrl+C stops it
+    (KeyboardInterrupt); threads the system will not start raise
+    RuntimeError (or MemoryError) once those started are joined."""
     if threads is None:
         threads = 0
-    elif isinstance(threads, bool) or not isinstance(threads, (int, _np.integer)) or threads < 1:
-        raise ValueError(f"threads must be a whole number 1 or more, or None for every core, not {threads!r}")
-    request = _request(kind, charge, L, -0.5, rmax, points, A, a1, a2, H, D, electrons)
+    else:
+        threads = _whole(threads, "threads", "a whole number 1 or more, or None for every processor")
+        if threads < 1:
+            raise ValueError(f"threads must be a whole number 1 or more, or None for every processor, not {threads}")
+    request = _request(kind, charge, L, -0.5, rmax, points, parameters)
     e = _np.asarray(energies, dtype=_np.float64)
     if e.ndim != 1:
         raise ValueError("energies must be a one-dimensional sequence")
-    return ScanResult(_numerov.scan(e, *request[:3], *request[4:], int(threads)))
-
-
-# The results file: its header by kind, then "r P" lines.
-_NUMBER = r"\s*(-?[0-9.]+(?:E[-+][0-9]+)?)\s*"
-_TITLES = {"Potencial Hidrogenoide Z/r": 1, "Potencial de Orsenda": 2, "Potencial de Green-Sellin-Zachor": 3}
-_PARAMETERS = {"Parametro A del potencial=": "A", "Parametro a1 del potencial=": "a1",
-               "Parametro a2 del potencial=": "a2", "Parametro H del potencial=": "H",
-               "Parametro D del potencial=": "D", "Numero de electrones en el atomo N=": "electrons"}
-
-
-def _number(text):
-    return float(text)
+    return ScanResult(_numerov.scan(e, *request[:3], *request[4:], threads))
 
 
 def read_results(path) -> Calculation:
     """Reads a results file the program (or Calculation.save) wrote, of any
-    kind, into a Calculation: r and P are the singles nearest the file's
-    texts (3 significant digits), the peak the largest |P| among them."""
+    kind, into a Calculation, as the C++ library reads it (CR LF line ends,
+    or LF alone). r is the grid computed from the file's N and rmax, equal
+    to the calculation's r exactly; P holds the singles nearest the table's
+    texts, which keep 4 significant digits (measured against the computed
+    P: a relative error of at most 5.0e-4, half a unit of the fourth digit);
+    the peak, nodes and origin_value are those of these values. A file that
+    is not a results file, or a line that cannot be read (a number that is
+    not finite among them), raises ValueError naming the line."""
+    path = _os.fspath(path)
     with open(path, "rb") as f:
-        lines = f.read().decode("cp437").split("\r\n")
-    if len(lines) < 6 or not lines[1].startswith("Solucion ecuaci"):
-        raise ValueError(f"{path}: not a numerov results file")
-    at = 2
-    kind = _TITLES.get(lines[at].strip(), 0)
-    if kind:
-        at += 1
-    m = _re.fullmatch(r"Carga nuclear Z=" + _NUMBER + r"Momento angular L=" + _NUMBER +
-                      r"\(todos valores en u\.a\.\)", lines[at])
-    if not m:
-        raise ValueError(f"{path}: line {at + 1} is not the charge line")
-    values = {"charge": _number(m[1]), "L": _number(m[2])}
-    at += 1
-    if kind in (2, 3):
-        for _ in range(3):
-            label, _sep, value = lines[at].strip().partition("=")
-            values[_PARAMETERS[label + "="]] = _number(value)
-            at += 1
-    m = _re.fullmatch(r"Energia E=" + _NUMBER + r"Radio m\u00e1ximo de c\u00e1lculo=" + _NUMBER, lines[at])
-    if not m:
-        raise ValueError(f"{path}: line {at + 1} is not the energy line")
-    values["energy"], values["rmax"] = _number(m[1]), _number(m[2])
-    at += 1
-    m = _re.fullmatch(r"Valores de la funci\u00f3n de onda radial P\(r\) en" + _NUMBER + r"puntos", lines[at])
-    if not m:
-        raise ValueError(f"{path}: line {at + 1} is not the point count line")
-    n = int(_number(m[1]))
-    at += 2
-    table = _np.array([line.split() for line in lines[at:at + n]], dtype=_np.float64)
-    if table.shape != (n, 2):
-        raise ValueError(f"{path}: the table does not hold {n} lines r(i) P(i)")
-    P = _np.zeros(n + 1, dtype=_np.float32)
-    P[1:] = table[:, 1].astype(_np.float32)
-    c = _numerov.from_table(kind, values["charge"], values["L"], values["energy"], values["rmax"], n,
-                            values.get("A", 0.0), values.get("a1", 0.0), values.get("a2", 0.0),
-                            values.get("H", 0.0), values.get("D", 0.0), values.get("electrons", 0.0), P)
-    result = Calculation(c)
-    return result
+        data = f.read()
+    return Calculation(_numerov.read_results_text(data, str(path)))
+
+
+def _keywords(function, before):
+    """The kind's parameters as keyword-only arguments in the signature
+    help() shows, from the kinds table."""
+    import inspect
+    signature = inspect.signature(function)
+    kept = [p for p in signature.parameters.values() if p.kind != p.VAR_KEYWORD]
+    names = [name for kind in sorted(PARAMETERS) for name, _label, _unit in PARAMETERS[kind]]
+    extra = [inspect.Parameter(name, inspect.Parameter.KEYWORD_ONLY, default=0, annotation=float) for name in names]
+    at = next((i for i, p in enumerate(kept) if p.name == before), len(kept))
+    function.__signature__ = signature.replace(parameters=kept[:at] + extra + kept[at:])
+
+
+_keywords(calculate, "")
+_keywords(levels, "")
+_keywords(scan, "threads")

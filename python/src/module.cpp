@@ -1,8 +1,10 @@
 // numerov._numerov: the library's calculation, level search, scan, pictures
-// and results file for Python. The arrays are views of the C++ results,
-// kept alive by the Python object that owns them: r and P are the stored
-// singles themselves, not copies. numerov/__init__.py is the face students
-// use; this module is its engine.
+// and results file for Python, and nothing computed here: the docstrings,
+// the arrays as views of the C++ results (kept alive by the Python object
+// that owns them: r and P are the stored singles themselves, not copies),
+// the GIL released for the long calls, which stop at a pending
+// KeyboardInterrupt. numerov/__init__.py is the face students use; this
+// module is its engine.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,18 +28,20 @@ namespace {
 
 // A Python float as the dialogue stores its answer: the nearest single. A
 // value past the single range is what the dialogue refuses with "Overflow".
-float single(double value, const char* name) {
+float single(double value, const std::string& name) {
     const float stored = static_cast<float>(value);
     if (std::isfinite(value) && !std::isfinite(stored)) {
-        throw std::invalid_argument(std::string(name) + " = " + py::str(py::float_(value)).cast<std::string>() +
+        throw std::invalid_argument(name + " = " + py::str(py::float_(value)).cast<std::string>() +
                                     " is beyond the range of a single (about 3.4e38); the dialogue "
                                     "refuses it with Overflow");
     }
     return stored;
 }
 
-Request request_of(int kind, double charge, double L, double energy, double rmax, int points, double A, double a1,
-                   double a2, double H, double D, double electrons) {
+// The request of Python's arguments, the kind's parameters by name; the
+// library checks it.
+Request request_of(int kind, double charge, double L, double energy, double rmax, int points,
+                   const std::map<std::string, double>& parameters) {
     Request r;
     r.kind = static_cast<Kind>(kind);
     r.charge = single(charge, "charge");
@@ -44,13 +49,7 @@ Request request_of(int kind, double charge, double L, double energy, double rmax
     r.energy = single(energy, "energy");
     r.rmax = single(rmax, "rmax");
     r.points = points;
-    r.A = single(A, "A");
-    r.a1 = single(a1, "a1");
-    r.a2 = single(a2, "a2");
-    r.H = single(H, "H");
-    r.D = single(D, "D");
-    r.electrons = single(electrons, "electrons");
-    check_request(r);
+    for (const auto& [name, value] : parameters) r.parameters[name] = single(value, name);
     return r;
 }
 
@@ -66,45 +65,44 @@ py::bytes bytes_of(const std::vector<std::uint8_t>& data) {
     return py::bytes(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
-// The C++ calculation itself, given the P of a table (a results file read
-// back): the grid from N and Rmax, the peak found as the program finds it.
-std::shared_ptr<Calculation> from_table(const Request& request, const std::vector<float>& P) {
-    auto c = std::make_shared<Calculation>();
-    c->request = request;
-    c->point_count = point_count_of(request);
-    if (P.size() != static_cast<std::size_t>(c->point_count) + 1) {
-        throw std::invalid_argument("P must hold N + 1 values, P(0 ... N)");
+// A long call's cancellation: a pending KeyboardInterrupt (or any signal
+// handler's exception) seen by PyErr_CheckSignals, which runs with the GIL
+// taken for the moment, at most every 20 ms. The exception is kept to be
+// raised when the call has stopped.
+class Interrupt {
+public:
+    Cancellation check() {
+        return [this] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - m_last < std::chrono::milliseconds(20)) return false;
+            m_last = now;
+            py::gil_scoped_acquire gil;
+            if (PyErr_CheckSignals() == 0) return false;
+            m_error = std::make_unique<py::error_already_set>();
+            return true;
+        };
     }
-    // The grid of the calculation: a cheap one of the same request.
-    Request grid_request = request;
-    grid_request.kind = Kind::None;
-    grid_request.energy = 0;
-    c->P = P;
-    c->r.resize(P.size());
+    // With the GIL held, after the call raised Cancelled.
+    [[noreturn]] void raise() {
+        if (m_error) throw std::move(*m_error);
+        throw std::runtime_error("the call was stopped");
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_last{};
+    std::unique_ptr<py::error_already_set> m_error;
+};
+
+// Runs a long C++ call without the GIL, stopping it at a pending interrupt.
+template <typename Call>
+auto interruptible(Call call) {
+    Interrupt interrupt;
     try {
-        const Calculation grid = calculate(grid_request);
-        c->r = grid.r;
-        c->grid_scale = grid.grid_scale;
-        c->index_scale = grid.index_scale;
-    } catch (const CalculationError&) {
+        py::gil_scoped_release release;
+        return call(interrupt.check());
+    } catch (const Cancelled&) {
+        interrupt.raise();
     }
-    for (int i = 1; i <= c->point_count; ++i) {
-        if (std::fabs(P[static_cast<std::size_t>(i)]) > c->peak) {
-            c->peak = std::fabs(P[static_cast<std::size_t>(i)]);
-            c->peak_index = i;
-            c->peak_r = c->r[static_cast<std::size_t>(i)];
-        }
-    }
-    int last = 0;
-    for (int i = 1; i <= c->point_count; ++i) {
-        const float v = P[static_cast<std::size_t>(i)];
-        const int s = (v > 0) - (v < 0);
-        if (s == 0) continue;
-        if (last != 0 && s != last) ++c->nodes;
-        last = s;
-    }
-    if (c->point_count >= 2) c->origin_value = 2.0 * double(P[1]) - double(P[2]);
-    return c;
 }
 
 }  // namespace
@@ -145,16 +143,33 @@ PYBIND11_MODULE(_numerov, m) {
     py::class_<Request>(m, "Request")
         .def_property_readonly("kind", [](const Request& r) { return static_cast<int>(r.kind); })
         .def_readonly("charge", &Request::charge)
-        .def_readonly("A", &Request::A)
-        .def_readonly("a1", &Request::a1)
-        .def_readonly("a2", &Request::a2)
-        .def_readonly("H", &Request::H)
-        .def_readonly("D", &Request::D)
-        .def_readonly("electrons", &Request::electrons)
         .def_readonly("L", &Request::L)
         .def_readonly("energy", &Request::energy)
         .def_readonly("rmax", &Request::rmax)
-        .def_readonly("points", &Request::points);
+        .def_readonly("points", &Request::points)
+        .def_readonly("parameters", &Request::parameters)
+        // A kind's parameter by its name, 0 where the request's kind has none.
+        .def("__getattr__", [](const Request& r, const std::string& name) -> py::object {
+            for (const KindDescription& kind : kinds()) {
+                for (const ParameterDescription& parameter : kind.parameters) {
+                    if (parameter.name != name) continue;
+                    const auto given = r.parameters.find(name);
+                    if (given == r.parameters.end()) return py::float_(0.0);
+                    return py::cast(given->second);
+                }
+            }
+            throw py::attribute_error("'Request' object has no attribute '" + name + "'");
+        });
+
+    m.def("kinds", [] {
+        py::list out;
+        for (const KindDescription& kind : kinds()) {
+            py::list parameters;
+            for (const ParameterDescription& p : kind.parameters) parameters.append(py::make_tuple(p.name, p.label, p.unit, p.text));
+            out.append(py::make_tuple(static_cast<int>(kind.kind), kind.name, parameters));
+        }
+        return out;
+    });
 
     py::class_<Picture, std::shared_ptr<Picture>>(m, "Picture")
         .def_property_readonly("pixels", [](py::object self) {
@@ -199,23 +214,22 @@ PYBIND11_MODULE(_numerov, m) {
         }, py::arg("when") = py::none())
         .def("save", [](const Calculation& c, const std::string& path) { save_results(c, path); });
 
-    m.def("calculate", [](int kind, double charge, double L, double energy, double rmax, int points, double A,
-                          double a1, double a2, double H, double D, double electrons) {
-        const Request r = request_of(kind, charge, L, energy, rmax, points, A, a1, a2, H, D, electrons);
-        return std::make_shared<Calculation>(calculate(r));
+    using Parameters = std::map<std::string, double>;
+    m.def("calculate", [](int kind, double charge, double L, double energy, double rmax, int points,
+                          const Parameters& parameters) {
+        return std::make_shared<Calculation>(calculate(request_of(kind, charge, L, energy, rmax, points, parameters)));
     }, py::arg("kind"), py::arg("charge"), py::arg("L"), py::arg("energy"), py::arg("rmax"), py::arg("points"),
-       py::arg("A"), py::arg("a1"), py::arg("a2"), py::arg("H"), py::arg("D"), py::arg("electrons"));
+       py::arg("parameters"));
 
-    m.def("from_table", [](int kind, double charge, double L, double energy, double rmax, int points, double A,
-                           double a1, double a2, double H, double D, double electrons, std::vector<float> P) {
-        return from_table(request_of(kind, charge, L, energy, rmax, points, A, a1, a2, H, D, electrons), P);
+    m.def("read_results_text", [](const py::bytes& bytes, const std::string& source) {
+        return std::make_shared<Calculation>(read_results_text(std::string_view(bytes), source));
     });
 
     // Times the C++ calculation alone, for the benchmark of the module's
     // own cost: seconds per calculation over `repeats`.
     m.def("_time_calculation", [](int kind, double charge, double L, double energy, double rmax, int points,
                                   int repeats) {
-        const Request r = request_of(kind, charge, L, energy, rmax, points, 0, 0, 0, 0, 0, 0);
+        const Request r = request_of(kind, charge, L, energy, rmax, points, {});
         py::gil_scoped_release release;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < repeats; ++i) {
@@ -255,18 +269,14 @@ PYBIND11_MODULE(_numerov, m) {
         });
 
     m.def("scan", [](py::array_t<double, py::array::c_style | py::array::forcecast> energies, int kind,
-                     double charge, double L, double rmax, int points, double A, double a1, double a2, double H,
-                     double D, double electrons, unsigned threads) {
-        const Request r = request_of(kind, charge, L, -0.5, rmax, points, A, a1, a2, H, D, electrons);
+                     double charge, double L, double rmax, int points, const Parameters& parameters,
+                     unsigned threads) {
+        const Request r = request_of(kind, charge, L, -0.5, rmax, points, parameters);
         if (energies.ndim() != 1) throw std::invalid_argument("energies must be a one-dimensional sequence");
         std::vector<float> e(static_cast<std::size_t>(energies.size()));
         for (py::ssize_t k = 0; k < energies.size(); ++k) e[static_cast<std::size_t>(k)] = single(energies.at(k), "energy");
-        std::shared_ptr<Scan> result;
-        {
-            py::gil_scoped_release release;
-            result = std::make_shared<Scan>(scan(r, e, threads));
-        }
-        return result;
+        return std::make_shared<Scan>(
+            interruptible([&](const Cancellation& cancelled) { return scan(r, e, threads, cancelled); }));
     });
 
     py::class_<Level>(m, "Level")
@@ -278,26 +288,26 @@ PYBIND11_MODULE(_numerov, m) {
         .def_readonly("peak", &Level::peak)
         .def_readonly("peak_r", &Level::peak_r)
         .def_readonly("exact", &Level::exact)
-        .def_readonly("rmax", &Level::rmax)
+        // The single as NumPy shows it: 23.6, not 23.600000381469727.
+        .def_property_readonly("rmax", [](const Level& l) { return py::module_::import("numpy").attr("float32")(l.rmax); })
         .def_readonly("held", &Level::held)
         .def_readonly("resolved", &Level::resolved)
         .def_readonly("message", &Level::message);
 
-    m.def("levels", [](int kind, double charge, double L, double rmax, int points, double A, double a1, double a2,
-                       double H, double D, double electrons, std::optional<std::vector<int>> states,
-                       std::optional<double> below, bool auto_rmax) {
-        const Request r = request_of(kind, charge, L, 0, rmax, points, A, a1, a2, H, D, electrons);
-        const RmaxChoice choice = auto_rmax ? RmaxChoice::Auto : RmaxChoice::Given;
-        std::vector<Level> found;
-        {
-            const std::optional<float> below_single =
-                below ? std::optional<float>(single(*below, "below")) : std::nullopt;
-            py::gil_scoped_release release;
-            found = below_single ? levels_below(r, *below_single, choice) : levels(r, *states, choice);
-        }
-        return py::make_tuple(found, levels_tsv(found, r, choice));
+    m.def("levels", [](int kind, double charge, double L, double rmax, int points, const Parameters& parameters,
+                       std::optional<std::vector<int>> states, std::optional<double> below, bool auto_rmax) {
+        LevelQuery query;
+        if (states) query.states = *states;
+        if (below) query.below = single(*below, "below");
+        query.rmax = auto_rmax ? RmaxChoice::Auto : RmaxChoice::Given;
+        const Request r = request_of(kind, charge, L, 0, rmax, points, parameters);
+        LevelsFound found = interruptible([&](const Cancellation& cancelled) {
+            query.cancelled = cancelled;
+            return find_levels(r, query);
+        });
+        return py::make_tuple(found.levels, found.tsv);
     });
 
-    m.def("table_number_text", [](float value) { return table_number_text(value); });
+    m.def("table_number_text", [](double value) { return table_number_text(single(value, "value")); });
     numerov::python::add_explore(m);
 }

@@ -1,25 +1,43 @@
 #include "cli/explore_command_line.h"
 
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "cli/program_conventions.h"
-#include "levels/levels_request.h"
+#include "solver/calculation_request.h"
+#include "solver/potential_kinds.h"
 #include "text/answer_parsing.h"
 
 namespace numerov {
 
 namespace {
 
-// numerov-levels' names of the calculation, read by its apply_option.
-constexpr const char* calculation[] = {"kind", "charge", "L", "A", "a1", "a2", "H", "D", "electrons", "points", "rmax"};
-constexpr int calculation_count = sizeof calculation / sizeof calculation[0];
+// The calculation's names, as numerov-levels takes them: the kind, the
+// point count, the request's values but the energy (an option of its own
+// here) and every kind's parameters.
+const std::vector<std::string>& calculation() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out{"kind", "points"};
+        for (const RequestValue& value : request_values()) {
+            if (value.name != "energy") out.emplace_back(value.name);
+        }
+        for (const PotentialKindDescription& kind : potential_kinds()) {
+            for (const PotentialParameter& parameter : kind.parameters) out.emplace_back(parameter.name);
+        }
+        return out;
+    }();
+    return names;
+}
 enum : int { energy_id = 300, export_id, lang_id, window_id, terminal_id, explore_id };
 
 const std::vector<option>& long_options() {
     static const std::vector<option> options = [] {
         std::vector<option> list;
-        for (int i = 0; i < calculation_count; ++i) list.push_back({calculation[i], required_argument, nullptr, i});
+        for (std::size_t i = 0; i < calculation().size(); ++i) {
+            list.push_back({calculation()[i].c_str(), required_argument, nullptr, static_cast<int>(i)});
+        }
         list.push_back({"energy", required_argument, nullptr, energy_id});
         list.push_back({"export", required_argument, nullptr, export_id});
         list.push_back({"lang", required_argument, nullptr, lang_id});
@@ -58,9 +76,8 @@ bool asks_for_explore(int argc, char* const argv[]) {
 ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[], const CalculationInput& defaults) {
     ParsedExploreCommandLine parsed;
     ExploreCommandLine& o = parsed.options;
-    LevelsRequest request;
-    request.input = defaults;
-    request.auto_radius = false;
+    CalculationInput input = defaults;
+    std::vector<std::string_view> parameters_given;
     bool console_given = false;
     parsed.error = cli::read_options(argc, argv, "hV", long_options().data(), [&](const cli::ReadOption& read) -> std::string {
         switch (read.id) {
@@ -86,7 +103,7 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
             if (answer.outcome != NumberAnswer::Outcome::Accepted) {
                 return "--energy needs a number, not '" + std::string(read.argument) + "'";
             }
-            request.input.energy = answer.value;
+            input.energy = answer.value;
             return {};
         }
         case export_id: {
@@ -99,21 +116,33 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
         }
         default: break;
         }
-        if (read.id < 0 || read.id >= calculation_count) return "unknown option '" + read.name + "'";
-        const std::string name = calculation[read.id];
+        if (read.id < 0 || static_cast<std::size_t>(read.id) >= calculation().size()) {
+            return "unknown option '" + read.name + "'";
+        }
+        const std::string& name = calculation()[static_cast<std::size_t>(read.id)];
         if (name == "rmax" && std::strcmp(read.argument, "auto") == 0) {
             return "--rmax needs a radius above 0 in the explore view, not 'auto'";
         }
         if (name == "kind" && std::strcmp(read.argument, "0") == 0) {
             return "--kind needs 1, 2 or 3 in the explore view, not '0'";
         }
-        return apply_option(request, name, read.argument).value_or("");
+        // Read as the dialogue reads numbers; a text that is none fails its
+        // value's rule as NaN does.
+        const NumberAnswer answer = parse_number_answer(read.argument);
+        const Stored value = answer.outcome == NumberAnswer::Outcome::Accepted ? answer.value
+                                                                               : std::numeric_limits<Stored>::quiet_NaN();
+        if (kind_with_parameter(name) != PotentialKind::None) parameters_given.push_back(name);
+        if (const auto refusal = set_value(input, name, value, RequestUse::Search)) {
+            return refusal_text(*refusal, "--", "'" + std::string(read.argument) + "'");
+        }
+        return {};
     });
     if (parsed.error.empty() && !o.help && !o.version) {
-        request.below = 0;  // the ladder's: every state below 0
-        parsed.error = check_request(request).value_or("");
+        if (const auto refusal = refusal_of_kind(input.kind, parameters_given, RequestUse::Search)) {
+            parsed.error = refusal_text(*refusal, "--", "");
+        }
     }
-    o.input = request.input;
+    o.input = input;
     return parsed;
 }
 

@@ -1,36 +1,156 @@
 #include "cli/levels_command_line.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "cli/program_conventions.h"
+#include "solver/calculation_request.h"
+#include "text/answer_parsing.h"
 
 namespace numerov {
 
 namespace {
 
-// The options with a value, by the name apply_option knows them; their
-// getopt value is their place here.
-constexpr const char* valued[] = {"kind", "charge", "L",    "A",      "a1",     "a2",   "H",    "D",
-                                  "electrons", "points", "rmax", "n", "below", "format", "save", "state"};
-constexpr int valued_count = sizeof valued / sizeof valued[0];
+// The options with a value; their getopt value is their place here. The
+// calculation's own (every request value and every kind's parameter) come
+// from the kinds table.
+enum class Valued { Calculation, Rmax, States, Below, Format, Save, State };
+struct ValuedOption {
+    std::string name;
+    Valued what;
+};
 
-const std::vector<option>& long_options() {
-    static const std::vector<option> options = [] {
-        std::vector<option> list;
-        for (int i = 0; i < valued_count; ++i) list.push_back({valued[i], required_argument, nullptr, i});
-        list.push_back({"help", no_argument, nullptr, 'h'});
-        list.push_back({"version", no_argument, nullptr, 'V'});
-        list.push_back({nullptr, 0, nullptr, 0});
-        return list;
-    }();
-    return options;
+std::vector<ValuedOption> valued_options(const std::vector<std::string>& calculation_options) {
+    std::vector<ValuedOption> list;
+    for (const std::string& name : calculation_options) {
+        list.push_back({name, name == "rmax" ? Valued::Rmax : Valued::Calculation});
+    }
+    for (const auto& [name, what] : {std::pair{"n", Valued::States}, {"below", Valued::Below},
+                                     {"format", Valued::Format}, {"save", Valued::Save}, {"state", Valued::State}}) {
+        list.push_back({name, what});
+    }
+    return list;
+}
+
+std::vector<option> long_options(const std::vector<ValuedOption>& valued) {
+    std::vector<option> list;
+    for (std::size_t i = 0; i < valued.size(); ++i) {
+        list.push_back({valued[i].name.c_str(), required_argument, nullptr, static_cast<int>(i)});
+    }
+    list.push_back({"help", no_argument, nullptr, 'h'});
+    list.push_back({"version", no_argument, nullptr, 'V'});
+    list.push_back({nullptr, 0, nullptr, 0});
+    return list;
+}
+
+std::string refusal(std::string_view name, std::string_view needs, std::string_view value) {
+    return "--" + std::string(name) + " needs " + std::string(needs) + ", not '" + std::string(value) + "'";
+}
+
+std::optional<int> whole(std::string_view text, int least, int most) {
+    const NumberAnswer answer = parse_number_answer(text);
+    const Stored value = answer.value;
+    if (answer.outcome != NumberAnswer::Outcome::Accepted || value != std::floor(value) || value < Stored(least) ||
+        value > Stored(most)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+// One option of numerov-levels' own, or the calculation's kept as given.
+std::string apply(LevelsRequest& request, const ValuedOption& option, std::string_view value) {
+    switch (option.what) {
+    case Valued::Calculation:
+        request.answers.emplace_back(option.name, value);
+        return {};
+    case Valued::Rmax:
+        request.auto_radius = value == "auto";
+        if (!request.auto_radius) request.answers.emplace_back(option.name, value);
+        return {};
+    case Valued::States: {
+        const auto states = parse_state_list(value);
+        if (!states) return refusal(option.name, "whole numbers from 1 to 1000, as 1,2,3 or 1..5", value);
+        request.states.insert(request.states.end(), states->begin(), states->end());
+        return {};
+    }
+    case Valued::Below: {
+        const NumberAnswer answer = parse_number_answer(value);
+        if (answer.outcome != NumberAnswer::Outcome::Accepted) return refusal(option.name, "an energy of 0 or below", value);
+        request.below = answer.value;
+        request.below_text = std::string(value);
+        return {};
+    }
+    case Valued::Format:
+        if (value == "table") request.format = TableFormat::Text;
+        else if (value == "tsv") request.format = TableFormat::Tsv;
+        else return refusal(option.name, "table or tsv", value);
+        return {};
+    case Valued::Save:
+        if (value.empty()) return refusal(option.name, "a file name", value);
+        request.save_path = std::string(value);
+        return {};
+    case Valued::State: {
+        const auto n = whole(value, 1, largest_state);
+        if (!n) return refusal(option.name, "a whole number from 1 to 1000", value);
+        request.save_state = *n;
+        return {};
+    }
+    }
+    return {};
+}
+
+// The checks across numerov-levels' own options; the calculation's are the
+// library's.
+std::string check_own(LevelsRequest& request) {
+    if (request.states.empty() == !request.below) {
+        return "give either --n (which states) or --below (every state below an energy)";
+    }
+    if (request.save_path.has_value() != request.save_state.has_value()) {
+        return "--save FILE and --state n go together";
+    }
+    if (request.save_state && !request.below &&
+        std::find(request.states.begin(), request.states.end(), *request.save_state) == request.states.end()) {
+        request.states.push_back(*request.save_state);
+    }
+    return {};
 }
 
 }  // namespace
 
-LevelsCommandLine parse_levels_command_line(int argc, char* const argv[]) {
+std::optional<std::vector<int>> parse_state_list(std::string_view text) {
+    std::vector<int> states;
+    if (text.empty()) return std::nullopt;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::size_t dots = item.find("..");
+        if (dots == std::string_view::npos) {
+            const auto n = whole(item, 1, largest_state);
+            if (!n || item.empty()) return std::nullopt;
+            states.push_back(*n);
+        } else {
+            const auto from = whole(item.substr(0, dots), 1, largest_state);
+            const auto to = whole(item.substr(dots + 2), 1, largest_state);
+            if (!from || !to || *from > *to || dots == 0 || dots + 2 == item.size()) {
+                return std::nullopt;
+            }
+            for (int n = *from; n <= *to; ++n) states.push_back(n);
+        }
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return states;
+}
+
+LevelsCommandLine parse_levels_command_line(int argc, char* const argv[],
+                                            const std::vector<std::string>& calculation_options) {
+    const std::vector<ValuedOption> valued = valued_options(calculation_options);
+    const std::vector<option> options = long_options(valued);
     LevelsCommandLine parsed;
-    parsed.error = cli::read_options(argc, argv, "hV", long_options().data(), [&](const cli::ReadOption& read) -> std::string {
+    parsed.error = cli::read_options(argc, argv, "hV", options.data(), [&](const cli::ReadOption& read) -> std::string {
         if (read.id == 'h') {
             parsed.help = true;
             return {};
@@ -39,14 +159,14 @@ LevelsCommandLine parse_levels_command_line(int argc, char* const argv[]) {
             parsed.version = true;
             return {};
         }
-        if (read.id < 0 || read.id >= valued_count) return "unknown option '" + read.name + "'";
-        return apply_option(parsed.request, valued[read.id], read.argument).value_or("");
+        if (read.id < 0 || static_cast<std::size_t>(read.id) >= valued.size()) {
+            return "unknown option '" + read.name + "'";
+        }
+        return apply(parsed.request, valued[static_cast<std::size_t>(read.id)], read.argument);
     });
     // Help and version need no request; a bad request is refused only when
     // neither was asked for, as with numerov.
-    if (parsed.error.empty() && !parsed.help && !parsed.version) {
-        parsed.error = check_request(parsed.request).value_or("");
-    }
+    if (parsed.error.empty() && !parsed.help && !parsed.version) parsed.error = check_own(parsed.request);
     return parsed;
 }
 

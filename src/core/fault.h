@@ -1,33 +1,60 @@
 #pragma once
 // A fault ends the program through the one failure report. It is raised at the
-// operation that meets it and carries the report's message; the driver catches
-// it in one place.
+// operation that meets it and carries the report's message and its code; the
+// driver catches it in one place, and the library sorts it into its
+// exceptions by the code.
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace numerov {
 
+enum class FaultCode {
+    IllegalFunctionCall,
+    DivisionByZero,
+    Overflow,
+    SubscriptOutOfRange,
+    InputPastEnd,
+    BadFileName,
+    PathNotFound,
+    AccessError,
+    PermissionDenied,
+    TooManyFiles,
+    DiskFull,
+    DeviceIoError,
+};
+
+// A failure report's message with its code; it reads as its text.
+struct FaultMessage {
+    FaultCode code;
+    std::string_view text;
+    constexpr operator std::string_view() const noexcept { return text; }
+    friend constexpr bool operator==(const FaultMessage& m, std::string_view text) noexcept { return m.text == text; }
+};
+
 namespace message {
-inline constexpr std::string_view illegal_function_call = "Illegal function call";
-inline constexpr std::string_view division_by_zero = "Division by zero";
-inline constexpr std::string_view overflow = "Overflow";
-inline constexpr std::string_view subscript_out_of_range = "Subscript out of range";
-inline constexpr std::string_view input_past_end = "Input past end of file";
-inline constexpr std::string_view bad_file_name = "Bad file name";
-inline constexpr std::string_view path_not_found = "Path not found";
-inline constexpr std::string_view access_error = "Path/File access error";
-inline constexpr std::string_view permission_denied = "Permission denied";
-inline constexpr std::string_view too_many_files = "Too many files";
-inline constexpr std::string_view disk_full = "Disk full";
-inline constexpr std::string_view device_io_error = "Device I/O error";
+inline constexpr FaultMessage illegal_function_call{FaultCode::IllegalFunctionCall, "Illegal function call"};
+inline constexpr FaultMessage division_by_zero{FaultCode::DivisionByZero, "Division by zero"};
+inline constexpr FaultMessage overflow{FaultCode::Overflow, "Overflow"};
+inline constexpr FaultMessage subscript_out_of_range{FaultCode::SubscriptOutOfRange, "Subscript out of range"};
+inline constexpr FaultMessage input_past_end{FaultCode::InputPastEnd, "Input past end of file"};
+inline constexpr FaultMessage bad_file_name{FaultCode::BadFileName, "Bad file name"};
+inline constexpr FaultMessage path_not_found{FaultCode::PathNotFound, "Path not found"};
+inline constexpr FaultMessage access_error{FaultCode::AccessError, "Path/File access error"};
+inline constexpr FaultMessage permission_denied{FaultCode::PermissionDenied, "Permission denied"};
+inline constexpr FaultMessage too_many_files{FaultCode::TooManyFiles, "Too many files"};
+inline constexpr FaultMessage disk_full{FaultCode::DiskFull, "Disk full"};
+inline constexpr FaultMessage device_io_error{FaultCode::DeviceIoError, "Device I/O error"};
 }  // namespace message
 
 class Fault : public std::runtime_error {
 public:
-    explicit Fault(std::string_view report_message)
-        : std::runtime_error(std::string(report_message)) {}
+    explicit Fault(FaultMessage report) : std::runtime_error(std::string(report.text)), m_code(report.code) {}
     std::string_view report_message() const noexcept { return what(); }
+    FaultCode code() const noexcept { return m_code; }
+
+private:
+    FaultCode m_code;
 };
 
 }  // namespace numerov

@@ -12,6 +12,7 @@
 #include "plots/density_plot.h"
 #include "plots/radial_plot.h"
 #include "results/results_file.h"
+#include "solver/calculation_request.h"
 #include "solver/numerov.h"
 #include "solver/potential_kinds.h"
 
@@ -20,10 +21,6 @@ namespace numerov {
 namespace {
 
 using Form = QuestionForm;
-
-constexpr Stored default_point_count = 400;
-// Fewer points leave the radial plot without the two values it starts from.
-constexpr int smallest_point_count = 3;
 
 }  // namespace
 
@@ -45,14 +42,15 @@ void ProgramFlow::start_screen() {
 
 void ProgramFlow::ask_point_count() {
     for (;;) {
-        Stored answer = m_dialogue.ask_number(m_texts.point_count_question, Form::QuestionMark);
-        if (answer == 0) answer = default_point_count;
-        const Wide count = wide_floor(static_cast<Wide>(answer) / 2) * 2 + 1;
+        const Stored answer = m_dialogue.ask_number(m_texts.point_count_question, Form::QuestionMark);
+        const Wide count = derived_point_count(answer);
+        // The array P cannot be made past its size; a count it can hold but
+        // the plot cannot use is asked again.
         if (count < 0 || count > WaveFunction::max_point_count) {
             throw Fault(message::subscript_out_of_range);
         }
-        if (count >= smallest_point_count) {
-            m_input.point_count = static_cast<int>(count);
+        if (const std::optional<int> n = point_count_of(answer)) {
+            m_input.point_count = *n;
             m_wave = WaveFunction(m_input.point_count);
             return;
         }

@@ -202,7 +202,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
         level.grid_too_small = true;
         return failed(level, "not bracketed: this grid holds " + std::to_string(upper.resolved_nodes) +
                                  " state(s) of L = " + std::to_string(l) + " below E = " + energy_text(top) +
-                                 "; it needs a larger --rmax or more --points");
+                                 "; it needs a larger {rmax} or more {points}");
     }
     // Each rung doubles the depth; where the seeds vanish (Rmax too large for
     // that energy) the rungs halve the gap to the last good one instead.
@@ -223,7 +223,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
                 level.seeded_energy = static_cast<Stored>(top - shallow);
                 return failed(level, "not bracketed: Rmax is too large for the seeds below E = " +
                                          energy_text(static_cast<Stored>(top - shallow)) +
-                                         " (radio maximo demasiado grande); it needs a smaller --rmax");
+                                         " (radio maximo demasiado grande); it needs a smaller {rmax}");
             }
             depth = (shallow + too_deep) / 2;
             continue;
@@ -283,7 +283,7 @@ Level find_level(const CalculationInput& input, int n, const SearchProgress& pro
         level.found.reset();
         level.grid_too_coarse = true;
         return failed(level, "not resolved: the sign change lies where P(r) has " + std::to_string(nodes) +
-                                 " nodes, not " + std::to_string(k) + "; the grid is too coarse for this state (more --points)");
+                                 " nodes, not " + std::to_string(k) + "; the grid is too coarse for this state (more {points})");
     }
     return level;
 }
@@ -520,8 +520,8 @@ void check_resolved(Level& level, const CalculationInput& input, const SearchPro
         const SearchReal moved = std::fabs(SearchReal(other) - energy) / std::fabs(SearchReal(energy));
         said += "on " + std::to_string(counts[static_cast<std::size_t>(first - on.begin())]) +
                 " its energy is " + energy_text(other) + ", " + percent_text(moved) + " away; it needs " +
-                (level.points_needed > 0 ? "--points " + std::to_string(level.points_needed)
-                                         : std::string("more --points"));
+                (level.points_needed > 0 ? "{points} " + std::to_string(level.points_needed)
+                                         : std::string("more {points}"));
     }
     if (!level.message.empty()) level.message += "; ";
     level.message += said;
@@ -577,7 +577,7 @@ void say_what_rmax_it_needs(Level& level, const CalculationInput& input) {
         needed = radius_for_decay(at, held_decay, seeds_radius_limit(at.energy));
     }
     level.message += needed ? "; it needs an Rmax of at least " + radius_text(rounded_up(*needed)) +
-                                  " (--rmax auto chooses one)"
+                                  " ({rmax} auto chooses one)"
                             : "; it needs a larger Rmax";
 }
 
@@ -601,7 +601,7 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
         level.n = n;
         level.angular_momentum = static_cast<int>(l);
         return failed(level, input.kind == PotentialKind::None
-                                 ? "no bound state: without a potential (--kind 0) nothing is bound"
+                                 ? "no bound state: without a potential ({kind} 0) nothing is bound"
                                  : "no bound state: -Z/r with Z = " + energy_text(input.nuclear_charge) +
                                        " binds nothing");
     }
@@ -676,7 +676,7 @@ Level find_state_auto(const CalculationInput& input, int n, const SearchProgress
                 continue;
             }
             if (fault && !level.grid_too_coarse && level.n > level.angular_momentum) {
-                level.message += " (on the grid of Rmax = " + radius_text(level.max_radius) + " of --rmax auto)";
+                level.message += " (on the grid of Rmax = " + radius_text(level.max_radius) + " of {rmax} auto)";
             }
             return level;
         }
@@ -711,7 +711,7 @@ std::vector<Level> find_states_below(const CalculationInput& input, bool auto_ra
             Level none;
             none.angular_momentum = static_cast<int>(input.angular_momentum);
             return {failed(none, "not counted: no Rmax holds a tail at E = " + energy_text(below) +
-                                     " within what the seeds allow; give --rmax")};
+                                     " within what the seeds allow; give {rmax}")};
         }
         in.max_radius = rounded_up(*radius);
     }

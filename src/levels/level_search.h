@@ -52,6 +52,8 @@ struct Level {
     int angular_momentum = 0;
     // The trial at the energy found; empty with a message when there is none.
     std::optional<Trial> found;
+    // Names the request's values in braces ("a larger {rmax}"), for each
+    // face to write as its users give them (with_names).
     std::string message;
     // The maximum radius of the grid the state was searched on.
     Stored max_radius = 0;

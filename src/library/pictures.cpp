@@ -76,7 +76,7 @@ Picture radial_picture(const Calculation& calculation, float zoom, bool maximum_
         }
         draw_radial_plot(page.screen, state.grid, state.wave, state.input.max_radius, zoom);
     } catch (const Fault& fault) {
-        library::raise_error(fault.report_message());
+        library::raise_error(fault);
     }
     return page.picture();
 }
@@ -89,7 +89,7 @@ Picture density_picture(const Calculation& calculation) {
         start_density_page(page.channel, spanish_texts().density_heading);
         draw_density_plot(page.screen, state.grid, state.wave, state.summary, state.input.max_radius);
     } catch (const Fault& fault) {
-        library::raise_error(fault.report_message());
+        library::raise_error(fault);
     }
     return page.picture();
 }

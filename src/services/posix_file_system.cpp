@@ -16,7 +16,7 @@
 
 namespace numerov {
 
-std::string_view open_error_message(int error_number) {
+FaultMessage open_error_message(int error_number) {
     switch (error_number) {
     case ENOENT:
     case ENOTDIR:
@@ -44,7 +44,7 @@ std::string_view open_error_message(int error_number) {
     }
 }
 
-std::string_view write_error_message(int error_number) {
+FaultMessage write_error_message(int error_number) {
     switch (error_number) {
     case ENOSPC:
     case EDQUOT:

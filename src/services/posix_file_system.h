@@ -8,6 +8,7 @@
 // leaves it short, and a line on standard error says how many bytes it took.
 #include <string>
 
+#include "core/fault.h"
 #include "ports/file_system.h"
 #include "services/quit_watch.h"
 
@@ -32,8 +33,8 @@ private:
 };
 
 // The failure report's message for an errno met while opening a file.
-std::string_view open_error_message(int error_number);
+FaultMessage open_error_message(int error_number);
 // The failure report's message for an errno met while writing or closing one.
-std::string_view write_error_message(int error_number);
+FaultMessage write_error_message(int error_number);
 
 }  // namespace numerov

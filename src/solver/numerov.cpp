@@ -164,10 +164,15 @@ SolutionSummary normalise_and_find_peak(const RadialGrid& grid, WaveFunction& p,
     }
 
     const Wide root = square_root(sum);
-    SolutionSummary summary;
+    for (int i = 1; i <= n; ++i) p[i] = store(divide(p[i], root));
+    SolutionSummary summary = peak_of(grid, p);
     summary.norm_sum = sum;
-    for (int i = 1; i <= n; ++i) {
-        p[i] = store(divide(p[i], root));
+    return summary;
+}
+
+SolutionSummary peak_of(const RadialGrid& grid, const WaveFunction& p) {
+    SolutionSummary summary;
+    for (int i = 1; i <= p.point_count(); ++i) {
         // Strictly greater: of equal values the one nearest the origin stays.
         if (std::fabs(p[i]) > summary.peak_value) {
             summary.peak_value = std::fabs(p[i]);

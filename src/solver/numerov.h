@@ -21,4 +21,7 @@ void integrate_inward(const CalculationInput& input, const RadialGrid& grid, Wav
 SolutionSummary normalise_and_find_peak(const RadialGrid& grid, WaveFunction& p,
                                         CalculationReport& report);
 
+// The largest |P(i)|, i = 1 ... N, and where it lies (the sum is left 0).
+SolutionSummary peak_of(const RadialGrid& grid, const WaveFunction& p);
+
 }  // namespace numerov

@@ -39,24 +39,24 @@ Stored green_sellin_zachor(const CalculationInput& input, Stored r) {
 }
 
 constexpr std::array<PotentialParameter, 3> orsenda_parameters{{
-    {" Parametro A del potencial=", &CalculationInput::param_A},
-    {" Parametro a1 del potencial=", &CalculationInput::param_a1},
-    {" Parametro a2 del potencial=", &CalculationInput::param_a2},
+    {"A", "A", "", " Parametro A del potencial=", &CalculationInput::param_A},
+    {"a1", "a1", "1/bohr", " Parametro a1 del potencial=", &CalculationInput::param_a1},
+    {"a2", "a2", "1/bohr", " Parametro a2 del potencial=", &CalculationInput::param_a2},
 }};
 
 constexpr std::array<PotentialParameter, 3> green_sellin_zachor_parameters{{
-    {" Parametro H del potencial=", &CalculationInput::param_H},
-    {" Parametro D del potencial=", &CalculationInput::param_D},
+    {"H", "H", "", " Parametro H del potencial=", &CalculationInput::param_H},
+    {"D", "D", "bohr", " Parametro D del potencial=", &CalculationInput::param_D, ParameterType::Number, true},
     // Longer than the dialogue's question ("Num electrones en el atomo N=")
     // on purpose: both texts are part of their formats.
-    {" Numero de electrones en el atomo N=", &CalculationInput::electron_count},
+    {"electrons", "N (electrons)", "", " Numero de electrones en el atomo N=", &CalculationInput::electron_count},
 }};
 
 constexpr std::array<PotentialKindDescription, 3> kinds{{
-    {PotentialKind::Hydrogenic, "Potencial Hidrogenoide Z/r", {}, hydrogenic},
-    {PotentialKind::Orsenda, "Potencial de Orsenda", orsenda_parameters, orsenda},
-    {PotentialKind::GreenSellinZachor, "Potencial de Green-Sellin-Zachor", green_sellin_zachor_parameters,
-     green_sellin_zachor},
+    {PotentialKind::Hydrogenic, "hydrogen-like Z/r", "Potencial Hidrogenoide Z/r", {}, hydrogenic},
+    {PotentialKind::Orsenda, "Orsenda", "Potencial de Orsenda", orsenda_parameters, orsenda},
+    {PotentialKind::GreenSellinZachor, "Green-Sellin-Zachor", "Potencial de Green-Sellin-Zachor",
+     green_sellin_zachor_parameters, green_sellin_zachor},
 }};
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(EnglishDialogue, EveryFailureReport) {
     };
     for (const Case& c : cases) {
         Session s;
-        s.files.refuse("nada/psi.txt", "Path not found");
+        s.files.refuse("nada/psi.txt", message::path_not_found);
         s.answers(c.answers).run();
         EXPECT_EQ(s.status, c.status) << c.ending;
         EXPECT_TRUE(s.output().ends_with(c.ending)) << s.output().substr(s.output().size() - std::min<std::size_t>(s.output().size(), 300));
@@ -164,13 +164,14 @@ TEST(EnglishDialogue, EveryFailureReport) {
 
     // Each cause a file system can give for a results file that cannot be
     // opened.
-    for (const char* message : {"Bad file name", "Path not found", "Path/File access error", "Permission denied",
-                                "Too many files", "Disk full", "Device I/O error"}) {
+    for (const FaultMessage message : {message::bad_file_name, message::path_not_found, message::access_error,
+                                       message::permission_denied, message::too_many_files, message::disk_full,
+                                       message::device_io_error}) {
         Session s;
         s.files.refuse("out.txt", message);
         s.answers({"", "1", "1", "0", "-0.5", "30", "", "", "", "", "out.txt"}).run();
-        EXPECT_EQ(s.status, 1) << message;
-        EXPECT_TRUE(s.output().ends_with(file_name + "out.txt\n\n" + message + "\n")) << message;
+        EXPECT_EQ(s.status, 1) << message.text;
+        EXPECT_TRUE(s.output().ends_with(file_name + "out.txt\n\n" + std::string(message.text) + "\n")) << message.text;
     }
 
     Session broken;

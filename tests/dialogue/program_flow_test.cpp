@@ -269,7 +269,7 @@ TEST(ProgramFlow, TheFailureReportOnTheScreenWaitsForAKey) {
 
 TEST(ProgramFlow, TheResultsFileFailsWithItsCause) {
     Session s;
-    s.files.refuse("nada/psi.txt", "Path not found");
+    s.files.refuse("nada/psi.txt", message::path_not_found);
     s.answers({"", "1", "1", "0", "-0.5", "30", "", "", "", "", "nada/psi.txt"}).run();
     EXPECT_EQ(s.status, 1);
     EXPECT_TRUE(s.output().ends_with(file_name + "nada/psi.txt\n\nPath not found\n"));
@@ -283,7 +283,7 @@ TEST(ProgramFlow, AFailingWriteKeepsWhatWasWritten) {
         std::shared_ptr<testing::MemoryFileRecord> record = std::make_shared<testing::MemoryFileRecord>();
         std::unique_ptr<OutputFile> create_or_replace(std::string_view) override {
             record->failing_write = 2;
-            record->fail_message = "Disk full";
+            record->fail_message = message::disk_full;
             return std::make_unique<testing::MemoryOutputFile>(record);
         }
     } failing;

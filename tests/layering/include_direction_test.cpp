@@ -40,7 +40,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"consoles/window", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"consoles/terminal", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"consoles/web", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
-        {"cli", {"core", "text", "solver", "levels"}},
+        {"cli", {"core", "text", "solver"}},
         {"levels", {"core", "text", "solver"}},
         // The user's own potential read by the expression library.
         {"formula", {"core", "solver"}},
@@ -62,7 +62,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
                               "programs/start"}},
         {"programs/numerov-window", {"core", "screen", "ports", "consoles/window", "cli", "programs/start"}},
         {"programs/numerov-terminal", {"core", "screen", "ports", "consoles/terminal", "cli", "programs/start"}},
-        {"programs/numerov-levels", {"cli", "levels", "services"}},
+        {"programs/numerov-levels", {"cli", "services"}},
         {"programs/numerov-explore", {"core", "services", "cli", "explore", "explore_front", "explore_terminal"}},
         {"programs/numerov-explore-window", {"core", "services", "cli", "explore", "explore_front", "explore_window"}},
         {"programs/numerov-web", {"core", "text", "solver", "screen", "ports", "plots", "output", "results",

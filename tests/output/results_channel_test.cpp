@@ -164,7 +164,7 @@ TEST_F(ResultsChannelTest, WritesAfterAFailureAreDropped) {
 
 TEST_F(ResultsChannelTest, FailedWriteOutAtCloseClosesTheFileAndRaisesOnce) {
     record->failing_write = 2;
-    record->fail_message = std::string(message::disk_full);
+    record->fail_message = message::disk_full;
     channel.write(pattern(600));
     try {
         channel.close();

@@ -23,13 +23,16 @@ int main(int argc, char** argv) {
     request.energy = real(4);
     request.rmax = real(5);
     request.points = std::atoi(argv[6]);
+    // The kind's own parameters, in the order of the kinds table's kinds 2
+    // and 3 (A a1 a2, then H D ELECTRONS); the others are not given.
     if (argc == 13) {
-        request.A = real(7);
-        request.a1 = real(8);
-        request.a2 = real(9);
-        request.H = real(10);
-        request.D = real(11);
-        request.electrons = real(12);
+        int at = 7;
+        for (const numerov::api::KindDescription& kind : numerov::api::kinds()) {
+            for (const numerov::api::ParameterDescription& parameter : kind.parameters) {
+                if (kind.kind == request.kind) request.parameters[parameter.name] = real(at);
+                ++at;
+            }
+        }
     }
     try {
         const numerov::api::Calculation c = numerov::api::calculate(request);

@@ -165,20 +165,23 @@ def test_save_writes_the_programs_file(program_runs, tmp_path):
 # Requests the dialogue could not be given: refused before anything runs,
 # with the rule in the message.
 BAD = [
-    (dict(kind=4), ValueError, "kind must be 0"),
-    (dict(kind=-1), ValueError, "kind must be 0"),
+    (dict(kind=4), ValueError, "kind needs 1, 2, 3 or 0, not 4"),
+    (dict(kind=-1), ValueError, "kind needs 1, 2, 3 or 0, not -1"),
     (dict(kind="1"), TypeError, "kind must be a whole number"),
     (dict(kind=1.0), TypeError, "kind must be a whole number"),
-    (dict(points=1), ValueError, r"floor\(points/2\)\*2 \+ 1"),
+    (dict(points=1), ValueError, "points needs a count that gives 3 to 32767 points, not 1"),
     (dict(points=-7), ValueError, "3 to 32767"),
     (dict(points=32768), ValueError, "3 to 32767"),
     (dict(points=10**20), ValueError, "3 to 32767"),
     (dict(points=401.0), TypeError, "points must be a whole number"),
-    (dict(energy=math.nan), ValueError, "energy must be a finite number"),
-    (dict(charge=math.inf), ValueError, "charge must be a finite number"),
-    (dict(L=math.nan), ValueError, "L must be a finite number"),
-    (dict(rmax=-1), ValueError, "rmax, the maximum radius, must not be negative"),
-    (dict(rmax=math.nan), ValueError, "rmax must be a finite number"),
+    (dict(energy=math.nan), ValueError, "energy needs a number, not nan"),
+    (dict(charge=math.inf), ValueError, "charge needs a number, not inf"),
+    (dict(L=math.nan), ValueError, "L needs a number, not nan"),
+    (dict(rmax=-1), ValueError, "rmax needs a radius of 0 or more, not -1"),
+    (dict(rmax=math.nan), ValueError, "rmax needs a number, not nan"),
+    (dict(A=0.5), ValueError, "A is a parameter of kind 2"),
+    (dict(kind=2, H=1), ValueError, "H is a parameter of kind 3"),
+    (dict(kind=2, x1=1), ValueError, "x1 is a parameter of no kind"),
     (dict(energy=1e39), ValueError, "beyond the range of a single"),
     (dict(energy="-0.5"), TypeError, "energy must be a real number"),
     (dict(A=None), TypeError, "A must be a real number"),
@@ -197,15 +200,15 @@ def test_bad_arguments_of_the_other_calls():
         c.picture(0)
     with pytest.raises(ValueError, match="whole number from 0 to 1000"):
         numerov.levels([2], L=0.5)
-    with pytest.raises(ValueError, match="n must be a whole number from 1"):
+    with pytest.raises(ValueError, match="n needs a whole number from 1 to 1000, not 0"):
         numerov.levels([0])
     with pytest.raises(ValueError, match="either n .* or below"):
         numerov.levels()
-    with pytest.raises(ValueError, match="rmax must be above 0"):
+    with pytest.raises(ValueError, match="rmax needs a radius above 0"):
         numerov.levels([1], rmax=0)
     with pytest.raises(ValueError, match="threads must be a whole number 1 or more"):
         numerov.scan([-0.5], threads=0)
-    with pytest.raises(ValueError, match="energy must be a finite number"):
+    with pytest.raises(ValueError, match="energy needs a number, not nan"):
         numerov.scan([-0.5, math.nan])
     with pytest.raises(ValueError, match="one-dimensional"):
         numerov.scan([[-0.5]])
@@ -238,8 +241,11 @@ def test_levels_are_numerov_levels(name, options, call, levels_binary):
                           timeout=120)
     assert done.returncode in (0, 1), done.stderr
     found = numerov.levels(**call)
-    assert found.tsv == done.stdout
-    header, *lines = done.stdout.splitlines()
+    # The program names the request's values by its options, the library by
+    # their names.
+    said = re.sub(r"--(rmax|points|kind)\b", r"\1", done.stdout)
+    assert found.tsv == said
+    header, *lines = said.splitlines()
     columns = header.split("\t")
     rows = [dict(zip(columns, line.split("\t"))) for line in lines]
     assert len(rows) == len(found)

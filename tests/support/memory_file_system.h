@@ -22,7 +22,7 @@ public:
         return std::make_unique<MemoryOutputFile>(record);
     }
 
-    void refuse(const std::string& name, std::string_view message) { m_refusals[name] = message; }
+    void refuse(const std::string& name, FaultMessage message) { m_refusals.insert_or_assign(name, message); }
     // The file of that name, or null when none was created.
     const MemoryFileRecord* file(const std::string& name) const {
         const auto found = m_files.find(name);
@@ -32,7 +32,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<MemoryFileRecord>> m_files;
-    std::map<std::string, std::string> m_refusals;
+    std::map<std::string, FaultMessage> m_refusals;
 };
 
 }  // namespace numerov::testing

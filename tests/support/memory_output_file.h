@@ -23,7 +23,7 @@ struct MemoryFileRecord {
     // The write call (1 for the first) that raises fail_message instead of
     // writing anything.
     std::optional<int> failing_write;
-    std::string fail_message = std::string(message::device_io_error);
+    FaultMessage fail_message = message::device_io_error;
 };
 
 class MemoryOutputFile final : public OutputFile {

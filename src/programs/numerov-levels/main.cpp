@@ -72,7 +72,8 @@ private:
 // file, or an empty text.
 std::string write_file(const std::string& path, const std::string& bytes) { return write_whole_file(path, bytes); }
 
-int save_state(const LevelsRequest& request, const std::vector<api::Level>& levels) {
+int save_state(const LevelsRequest& request, const LevelsAnswer& answer) {
+    const std::vector<api::Level>& levels = answer.levels;
     const api::Level* level = nullptr;
     for (const api::Level& l : levels) {
         if (l.n == *request.save_state) level = &l;
@@ -88,7 +89,7 @@ int save_state(const LevelsRequest& request, const std::vector<api::Level>& leve
     }
     // The calculation the dialogue makes for this energy and Rmax, then its
     // file, written here, where a failure has the system's reason.
-    api::Request asked = api_request_of(request);
+    api::Request asked = answer.asked;
     asked.energy = level->energy;
     asked.rmax = level->rmax;
     const std::string bytes = api::results_text(api::calculate(asked));
@@ -100,7 +101,7 @@ int save_state(const LevelsRequest& request, const std::vector<api::Level>& leve
 }
 
 int run(int argc, char** argv) {
-    const LevelsCommandLine parsed = parse_levels_command_line(argc, argv);
+    const LevelsCommandLine parsed = parse_levels_command_line(argc, argv, calculation_options());
     if (!parsed.error.empty()) return cli::refuse(program, parsed.error);
     if (parsed.help || parsed.version) {
         const std::string text = parsed.help ? levels_help_text() : cli::version_text(program);
@@ -114,13 +115,14 @@ int run(int argc, char** argv) {
         const api::SearchProgress progress = [&](int n, int trials) { progress_line(n, trials); };
         outcome = answer_levels(request, progress);
     }
+    if (outcome.status == 2) return cli::refuse(program, outcome.refusal);
     int status = outcome.status;
     // The table first, then why a state is missing; a failed output does
     // not keep the file asked for from being written.
     if (!cli::write_standard_output(program, outcome.text)) status = exit_code::not_found;
     for (const std::string& message : outcome.messages) say(message);
     if (request.save_path) {
-        const int saved = save_state(request, outcome.levels);
+        const int saved = save_state(request, outcome);
         if (saved != exit_code::found) status = saved;
     }
     return status;
