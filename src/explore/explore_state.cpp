@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/fault.h"
+#include "solver/calculation_request.h"
 #include "solver/potential.h"
 
 namespace numerov::explore {
@@ -156,6 +157,8 @@ void refresh(ExploreState& state) {
         search.energy = 0;
         try {
             std::vector<Level> found = find_states_below(search, false, 0);
+            // The view names the request's values as numerov's options.
+            for (Level& level : found) level.message = with_names(level.message, "--");
             if (found.size() == 1 && found.front().n == 0) {
                 state.ladder_failure = found.front().message;
             } else {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "levels/level_search.h"
+#include "solver/calculation_request.h"
 #include "support/calculation_inputs.h"
 
 namespace numerov {
@@ -92,7 +93,9 @@ TEST(CoarseGrids, NoStateTheGridCannotResolveIsGivenAsFound) {
                                   std::string::npos)
                             << level.message;
                         if (level.points_needed == 0) continue;
-                        EXPECT_NE(level.message.find("it needs --points " + std::to_string(level.points_needed)),
+                        // The search names the value, numerov-levels writes it as --points.
+                        EXPECT_NE(with_names(level.message, "--").find("it needs --points " +
+                                                                        std::to_string(level.points_needed)),
                                   std::string::npos)
                             << level.message;
                         // On the grid of the same Rmax (--rmax auto chooses
