@@ -2,22 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "explore/explore_commands.h"
 #include "levels/level_table.h"
-#include "levels/levels_request.h"
+#include "solver/calculation_request.h"
 #include "text/answer_parsing.h"
 
 namespace numerov::explore {
 namespace {
 
-constexpr std::array<std::string_view, 11> calculation_names = {"kind", "charge", "A", "a1", "a2", "H", "D",
-                                                                "electrons", "L", "points", "rmax"};
 constexpr Stored smallest_step = 1e-7f, largest_step = 10;
 
+// The calculation's names but the energy, which the view takes on its own.
 bool is_calculation_name(std::string_view name) {
-    return std::find(calculation_names.begin(), calculation_names.end(), name) != calculation_names.end();
+    return name != "energy" && is_request_value(name);
 }
 
 // A field of the view set as if typed; the view's refusal, if any.
@@ -49,19 +49,26 @@ std::vector<std::string> open_with(ExploreState& state, const std::vector<Parame
     state = ExploreState{};
     state.language = language;
     std::vector<std::string> refusals;
-    LevelsRequest request;
-    request.input = state.input;
-    request.auto_radius = false;  // the view is on one grid, of the Rmax given
+    CalculationInput input = state.input;  // the view is on one grid, of the Rmax given
     const Parameter* energy = nullptr;
     const Parameter* nodes = nullptr;
     const Parameter* step = nullptr;
     for (const Parameter& p : given) {
         if (is_calculation_name(p.name)) {
-            LevelsRequest trial = request;
-            auto refusal = apply_option(trial, p.name, p.value);
-            if (!refusal && trial.auto_radius) refusal = "--rmax needs a radius above 0, not '" + p.value + "'";
-            if (refusal) refusals.push_back(*refusal);
-            else request = trial;
+            // Read as the dialogue reads numbers; a text that is none fails
+            // its value's rule as NaN does.
+            const NumberAnswer answer = parse_number_answer(p.value);
+            const Stored value = answer.outcome == NumberAnswer::Outcome::Accepted
+                                     ? answer.value
+                                     : std::numeric_limits<Stored>::quiet_NaN();
+            CalculationInput trial = input;
+            if (p.name == "rmax" && p.value == "auto") {
+                refusals.push_back("--rmax needs a radius above 0, not 'auto'");
+            } else if (const auto refusal = set_value(trial, p.name, value, RequestUse::Search)) {
+                refusals.push_back(refusal_text(*refusal, "--", "'" + p.value + "'"));
+            } else {
+                input = trial;
+            }
         } else if (p.name == "energy") {
             energy = &p;
         } else if (p.name == "nodes") {
@@ -72,7 +79,7 @@ std::vector<std::string> open_with(ExploreState& state, const std::vector<Parame
             refusals.push_back("no parameter '" + p.name + "'");
         }
     }
-    state.input = request.input;
+    state.input = input;
     if (step) {
         std::string refusal = apply_step(state, step->value);
         if (!refusal.empty()) refusals.push_back(std::move(refusal));

@@ -64,6 +64,14 @@ Stored CalculationInput::*field_named(PotentialKind kind, std::string_view name)
     return parameter ? parameter->field : nullptr;
 }
 
+bool is_request_value(std::string_view name) {
+    if (name == "kind" || name == "points") return true;
+    for (const RequestValue& value : values) {
+        if (value.name == name) return true;
+    }
+    return kind_with_parameter(name) != PotentialKind::None;
+}
+
 PotentialKind kind_with_parameter(std::string_view name) {
     for (const PotentialKindDescription& kind : potential_kinds()) {
         if (parameter_named(kind.kind, name)) return kind.kind;

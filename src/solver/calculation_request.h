@@ -44,6 +44,9 @@ std::span<const RequestValue> request_values();
 // The field a value's name stands for, a kind's parameter or a value of
 // every request; none for "kind", "points" or a name nobody has.
 Stored CalculationInput::*field_named(PotentialKind kind, std::string_view name);
+// Whether the name is a value of a request: the kind, the point count, a
+// request value or a kind's parameter.
+bool is_request_value(std::string_view name);
 // The kind whose parameter the name is; None when no kind has it.
 PotentialKind kind_with_parameter(std::string_view name);
 
