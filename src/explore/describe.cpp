@@ -143,8 +143,9 @@ void ladder_range(const ExploreState& state, double& low, double& high) {
     if (!(low < 0)) low = -1;
     if (!std::isfinite(low)) low = -1;
     const double span = high - low;
-    low -= span * 0.06;
-    high += span * 0.06;
+    // Room for the title above 0 and the legend below the lowest level.
+    low -= span * 0.10;
+    high += span * 0.12;
 }
 
 }  // namespace
@@ -230,8 +231,8 @@ ViewDescription describe(const ExploreState& state, double w, double h) {
         b.text(wf.left + wf.width / 2, wf.top + wf.height / 2, failure_line(state, t), s * 1.1, error_ink,
                Anchor::Middle, true);
     }
-    b.text(wf.left + s * 0.4, wf.top + s * 1.2, std::string(state.density ? t.density_label : t.wave_label), s,
-           state.density ? density_ink : wave_ink, Anchor::Start, true);
+    b.text(wf.left + wf.width - s * 0.4, wf.top + s * 1.2, std::string(state.density ? t.density_label : t.wave_label),
+           s, state.density ? density_ink : wave_ink, Anchor::End, true);
 
     // The effective potential, the energy across it, the turning points.
     PlotFrame& pf = l.potential;
@@ -267,7 +268,7 @@ ViewDescription describe(const ExploreState& state, double w, double h) {
     // The ladder.
     const PlotFrame& lf = l.ladder;
     b.box(lf, panel_fill, frame_ink);
-    b.text(lf.left + s * 0.4, lf.top - s * 0.5, std::string(t.ladder_title), s, ink, Anchor::Start, true);
+    b.text(lf.left + s * 0.4, lf.top + s * 1.2, std::string(t.ladder_title), s, ink, Anchor::Start, true);
     const double line_end = lf.left + lf.width * 0.36;
     const double label_x = lf.left + lf.width * 0.40;
     b.line({{lf.left, lf.py(0)}, {lf.left + lf.width, lf.py(0)}}, frame_ink, 1, true);
@@ -290,9 +291,9 @@ ViewDescription describe(const ExploreState& state, double w, double h) {
         }
     }
     if (!state.ladder_failure.empty()) {
-        b.text(lf.left + s * 0.4, lf.top + lf.height - s * 0.5, state.ladder_failure, s * 0.7, error_ink);
+        b.text(lf.left + s * 0.4, lf.top + lf.height - s * 1.6, state.ladder_failure, s * 0.7, error_ink);
     }
-    if (exact) b.text(lf.left + s * 0.4, lf.top + lf.height + s * 1.2, std::string(t.exact_legend), s * 0.8, exact_ink);
+    if (exact) b.text(lf.left + s * 0.4, lf.top + lf.height - s * 0.5, std::string(t.exact_legend), s * 0.8, exact_ink);
     const double ey = lf.py(in.energy);
     if (ey >= lf.top && ey <= lf.top + lf.height) {
         b.line({{lf.left, ey}, {lf.left + lf.width, ey}}, energy_ink, 1.5);
