@@ -19,7 +19,8 @@
   let model = null;        // the WebAssembly module, once loaded
   let loading = null;
   let shown = false;
-  let description = null;  // the frame last drawn, parsed
+  let frameText = '';      // the frame last drawn, as the model wrote it
+  let description = null;  // and parsed
   let homing = false;
 
   const call = (name, returns, types, values) => model.ccall(name, returns, types, values);
@@ -34,7 +35,8 @@
   function redraw() {
     if (!model || !shown) return;
     const { width, height } = frameSize();
-    description = JSON.parse(call('numerov_explore_frame', 'string', ['number', 'number'], [width, height]));
+    frameText = call('numerov_explore_frame', 'string', ['number', 'number'], [width, height]);
+    description = JSON.parse(frameText);
     const ratio = window.devicePixelRatio || 1;
     draw(canvas, description, ratio);
     canvas.style.width = `${description.width}px`;
@@ -204,6 +206,7 @@
   // For the tests: the frame last drawn, and the parameters of the view.
   globalThis.numerovExplore = {
     description: () => description,
+    frameText: () => frameText,
     parameters: () => (model ? call('numerov_explore_parameters', 'string', [], []) : null),
     ready: () => model !== null && shown,
     homing: () => homing,

@@ -195,6 +195,10 @@ test('the canvas shows the description: not blank, its boxes and curves where it
     return { description: d, width: canvas.width, height: canvas.height,
       data: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data) };
   });
+  // The model writes its numbers as JavaScript does, and its texts as
+  // JSON.stringify would: the frame's text is JavaScript's own writing of it.
+  const text = await page.evaluate(() => globalThis.numerovExplore.frameText());
+  assert.equal(JSON.stringify(JSON.parse(text)), text);
   assert.equal(width, Math.round(description.width));
   assert.equal(height, Math.round(description.height));
   const rgba = (hex) => [1, 3, 5, 7].map((i) => parseInt(hex.slice(i, i + 2), 16));
