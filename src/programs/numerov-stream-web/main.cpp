@@ -4,6 +4,7 @@
 // such descriptors; the page runs web_main.cpp instead.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "dialogue/program.h"
 #include "services/dialogue_language.h"
@@ -15,15 +16,19 @@
 
 int main(int argc, char* argv[]) {
     using namespace numerov;
-    if (argc > 1) {
-        std::fprintf(stderr, "numerov: the WebAssembly stream takes no options: '%s'\nusage: numerov-stream < answers\n",
-                     argv[1]);
+    // --quiet alone, as the native stream takes it; the tests run both.
+    const bool quiet = argc == 2 && (std::strcmp(argv[1], "--quiet") == 0 || std::strcmp(argv[1], "-q") == 0);
+    if (argc > 2 || (argc == 2 && !quiet)) {
+        std::fprintf(stderr, "numerov: the WebAssembly stream takes no option but --quiet: '%s'\n"
+                             "usage: numerov-stream [--quiet] < answers\n",
+                     argv[argc == 2 ? 1 : 2]);
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
     QuitSignals quit_signals;
     ScreenModel screen;
     StreamConsole console(quit_signals, 0, 1);
+    if (quiet) console.leave_out_progress();
     SystemClock clock;
     PosixFileSystem files(quit_signals);
     const LanguageChoice language = choose_language(std::nullopt);
