@@ -129,8 +129,8 @@ endfunction()
 # The static libraries numerov_<layer><suffix> for the layers named, each
 # linked to those it uses; SOFT_WIDE computes the Wide intermediates in
 # software. The layers a layer uses must be among those named, but for WEB,
-# the page's build: it leaves out each layer's native sources and links only
-# the used layers it names. The screen needs numerov_add_font_data() first.
+# the page's build: it leaves out each layer's native sources, and a used
+# layer it does not name stands for the layers that one uses. The screen needs numerov_add_font_data() first.
 function(numerov_add_layers)
   cmake_parse_arguments(PARSE_ARGV 0 arg "SOFT_WIDE;WEB" "SUFFIX" "LAYERS")
   foreach(layer IN LISTS arg_LAYERS)
@@ -143,11 +143,16 @@ function(numerov_add_layers)
     endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${NUMEROV_SOURCE_ROOT}/src>)
-    foreach(used IN LISTS NUMEROV_LAYER_${layer}_USES)
+    # A used layer the web build leaves out stands for those it uses.
+    set(uses ${NUMEROV_LAYER_${layer}_USES})
+    while(uses)
+      list(POP_FRONT uses used)
       if(NOT arg_WEB OR used IN_LIST arg_LAYERS)
         target_link_libraries(${target} PUBLIC numerov_${used}${arg_SUFFIX})
+      else()
+        list(APPEND uses ${NUMEROV_LAYER_${used}_USES})
       endif()
-    endforeach()
+    endwhile()
     if(NOT arg_SUFFIX)
       numerov_record_folder(${target} ${NUMEROV_LAYER_${layer}_FOLDER})
     endif()

@@ -48,8 +48,8 @@ void Drawing::draw_line(WorldPoint start, WorldPoint end) {
 }
 
 void Drawing::trace_line(PixelPoint from, PixelPoint to, int colour) {
-    m_screen.pixels_drawn();
-    light_line(m_screen.pixels_to_draw(), from, to, ScreenModel::pixel_colour(colour));
+    ScreenModel::PixelBatch batch(m_screen);
+    light_line(batch.pixels(), from, to, ScreenModel::pixel_colour(colour));
 }
 
 int Drawing::circle_pixel_radius(Stored radius) const {
@@ -82,9 +82,9 @@ void Drawing::draw_polyline(std::span<const WorldPoint> points, int colour, std:
         ends.push_back(pixel);
     }
     if (!ends.empty()) {
-        light_polyline(m_screen.pixels_to_draw(), m_state.pen, ends, ScreenModel::pixel_colour(colour));
+        ScreenModel::PixelBatch batch(m_screen);
+        light_polyline(batch.pixels(), m_state.pen, ends, ScreenModel::pixel_colour(colour));
         set_pen(ends.back(), points[ends.size() - 1]);
-        m_screen.pixels_drawn();
     }
     if (overflow) pixel_overflow();
 }
@@ -99,7 +99,7 @@ void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, i
     set_pen(known ? mapped[0] : middles[0], centres[0]);
     const int r = circle_pixel_radius(radius);
     const std::uint8_t ink = ScreenModel::pixel_colour(colour);
-    m_screen.pixels_drawn();
+    ScreenModel::PixelBatch batch(m_screen);
     // The circles up to the first centre that cannot be mapped.
     bool overflow = false;
     if (!known) {
@@ -115,7 +115,7 @@ void Drawing::draw_circles(std::span<const WorldPoint> centres, Stored radius, i
         }
     }
     const std::span<const PixelPoint> lit = known ? mapped : std::span<const PixelPoint>(middles);
-    m_state.circles.light(m_screen.pixels_to_draw(), lit, r, ink);
+    m_state.circles.light(batch.pixels(), lit, r, ink);
     set_pen(lit.back(), centres[lit.size() - 1]);
     if (overflow) pixel_overflow();
 }
@@ -124,25 +124,25 @@ void Drawing::plot_points(std::span<const WorldPoint> points) {
     if (points.empty()) return;
     require_graphics();
     const std::uint8_t ink = ScreenModel::pixel_colour(m_screen.foreground_colour());
-    std::uint8_t* const screen = m_screen.pixels_to_draw().data();
+    // The batch's pixels are taken at the first point on the screen, so that
+    // points that all miss it change nothing.
+    ScreenModel::PixelBatch batch(m_screen);
+    std::uint8_t* screen = nullptr;
     const WindowMapping map(m_state.window);
     PixelPoint pixel = m_state.pen;
-    bool lit = false;
     for (std::size_t k = 0; k < points.size(); ++k) {
         PixelPoint next;
         if (!map(points[k], next)) {
             if (k > 0) set_pen(pixel, points[k - 1]);
-            if (lit) m_screen.pixels_drawn();
             pixel_overflow();
         }
         pixel = next;
         if (on_screen(pixel.x, pixel.y)) {
+            if (!screen) screen = batch.pixels().data();
             screen[pixel_index(pixel.x, pixel.y)] = ink;
-            lit = true;
         }
     }
     set_pen(pixel, points.back());
-    if (lit) m_screen.pixels_drawn();
 }
 
 }  // namespace numerov

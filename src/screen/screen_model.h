@@ -68,14 +68,29 @@ public:
     }
     static bool on_screen(int x, int y) { return numerov::on_screen(x, y); }
 
-    // The pixels for a drawing to write many of at once, and the one count
-    // of a change it makes for each of its operations: a count per pixel, as
-    // set_pixel makes, would cost more than the pixel.
-    PixelSpan pixels_to_draw() { return PixelSpan(m_pixels); }
-    void pixels_drawn() {
-        m_cells_stale = true;
-        ++m_generation;
-    }
+    // The pixels for a drawing to write many of at once. The batch counts
+    // one change of what the screen shows when it ends, however it ends (a
+    // fault part way through too), if its pixels were taken: a count per
+    // pixel, as set_pixel makes, would cost more than the pixel.
+    class PixelBatch {
+    public:
+        explicit PixelBatch(ScreenModel& screen) : m_screen(screen) {}
+        ~PixelBatch() {
+            if (!m_taken) return;
+            m_screen.m_cells_stale = true;
+            ++m_screen.m_generation;
+        }
+        PixelBatch(const PixelBatch&) = delete;
+        PixelBatch& operator=(const PixelBatch&) = delete;
+        PixelSpan pixels() {
+            m_taken = true;
+            return PixelSpan(m_screen.m_pixels);
+        }
+
+    private:
+        ScreenModel& m_screen;
+        bool m_taken = false;
+    };
 
     // Every pixel to colour 0, cursor home, pen to the centre; the window stays.
     void clear_screen();

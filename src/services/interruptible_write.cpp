@@ -9,7 +9,7 @@
 
 namespace numerov {
 
-WriteOutcome write_interruptibly(const QuitWatch& quit, int fd, const void* data, std::size_t size, WriteWait wait) {
+WriteOutcome write_interruptibly(const DescriptorQuitWatch& quit, int fd, const void* data, std::size_t size, WriteWait wait) {
     WriteOutcome outcome;
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (outcome.written < size) {

@@ -3,7 +3,7 @@
 // program in write(2) past the quit its watch reports.
 #include <cstddef>
 
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 
 namespace numerov {
 
@@ -24,6 +24,6 @@ struct WriteOutcome {
 // is writable: a pipe or FIFO with room for one takes it whole without
 // blocking, so the wait for room is the only place a write can stall, and
 // `quit` ends that wait.
-WriteOutcome write_interruptibly(const QuitWatch& quit, int fd, const void* data, std::size_t size, WriteWait wait);
+WriteOutcome write_interruptibly(const DescriptorQuitWatch& quit, int fd, const void* data, std::size_t size, WriteWait wait);
 
 }  // namespace numerov

@@ -63,7 +63,7 @@ namespace {
 
 class PosixOutputFile final : public OutputFile {
 public:
-    PosixOutputFile(const QuitWatch& quit, std::unique_ptr<FileReplacement> file, std::string path,
+    PosixOutputFile(const DescriptorQuitWatch& quit, std::unique_ptr<FileReplacement> file, std::string path,
                     std::string program)
         : m_quit(quit), m_file(std::move(file)), m_path(std::move(path)), m_program(std::move(program)) {}
     PosixOutputFile(const PosixOutputFile&) = delete;
@@ -161,7 +161,7 @@ private:
         throw Fault(write_error_message(error_number));
     }
 
-    const QuitWatch& m_quit;
+    const DescriptorQuitWatch& m_quit;
     std::unique_ptr<FileReplacement> m_file;
     std::string m_path;
     std::string m_program;

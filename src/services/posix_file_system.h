@@ -10,7 +10,7 @@
 
 #include "core/fault.h"
 #include "ports/file_system.h"
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 
 namespace numerov {
 
@@ -18,17 +18,17 @@ class PosixFileSystem final : public FileSystem {
 public:
     // The failure of a write or a close is only raised, for the caller to
     // report.
-    explicit PosixFileSystem(const QuitWatch& quit) : m_quit(quit) {}
+    explicit PosixFileSystem(const DescriptorQuitWatch& quit) : m_quit(quit) {}
     // Each failed write or close is also told on standard error, in a line
     // that `program` begins, with the system's reason and what became of the
     // file (not saved and the former one kept, or the bytes a device took),
     // beside the failure report.
-    PosixFileSystem(const QuitWatch& quit, std::string program) : m_quit(quit), m_program(std::move(program)) {}
+    PosixFileSystem(const DescriptorQuitWatch& quit, std::string program) : m_quit(quit), m_program(std::move(program)) {}
 
     std::unique_ptr<OutputFile> create_or_replace(std::string_view utf8_path) override;
 
 private:
-    const QuitWatch& m_quit;
+    const DescriptorQuitWatch& m_quit;
     std::string m_program;
 };
 

@@ -8,11 +8,11 @@
 #include <csignal>
 #include <optional>
 
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 
 namespace numerov {
 
-class QuitSignals final : public QuitWatch {
+class QuitSignals final : public DescriptorQuitWatch {
 public:
     // Installs the handlers. They are the process's: one QuitSignals at a
     // time (a second raises std::logic_error).

@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 
 namespace numerov::testing {
 
-class ScriptedQuitWatch final : public QuitWatch {
+class ScriptedQuitWatch final : public DescriptorQuitWatch {
 public:
     void ask(QuitReason reason) {
         if (!m_reason) m_reason = reason;

@@ -11,7 +11,7 @@
 
 #include "ports/console.h"
 #include "consoles/stream/stream_key_decoder.h"
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 #include "text/cp437.h"
 
 namespace numerov {
@@ -21,7 +21,7 @@ public:
     // SIGPIPE must be ignored (the program does so at its start), so that a
     // closed reader of the output shows up as a failed write. Its waits for
     // input and output end when `quit` reports a quit.
-    StreamConsole(const QuitWatch& quit, int in_fd, int out_fd, int error_fd = 2)
+    StreamConsole(const DescriptorQuitWatch& quit, int in_fd, int out_fd, int error_fd = 2)
         : m_quit(quit), m_in_fd(in_fd), m_out_fd(out_fd), m_error_fd(error_fd) {}
     StreamConsole(const StreamConsole&) = delete;
     StreamConsole& operator=(const StreamConsole&) = delete;
@@ -79,7 +79,7 @@ private:
     bool fill_input();
     void tell(std::string_view what);
 
-    const QuitWatch& m_quit;
+    const DescriptorQuitWatch& m_quit;
     int m_in_fd = 0;
     int m_out_fd = 1;
     int m_error_fd = 2;

@@ -29,7 +29,7 @@ constexpr auto pause_length = std::chrono::milliseconds(500);
 
 class TerminalConsole final : public Console {
 public:
-    TerminalConsole(const ScreenModel& screen, const QuitWatch& quit, std::unique_ptr<TerminalSession> session,
+    TerminalConsole(const ScreenModel& screen, const DescriptorQuitWatch& quit, std::unique_ptr<TerminalSession> session,
                     TerminalAbilities abilities, TerminalKeyDecoder decoder)
         : m_screen(screen),
           m_quit(quit),
@@ -206,7 +206,7 @@ private:
     }
 
     const ScreenModel& m_screen;
-    const QuitWatch& m_quit;
+    const DescriptorQuitWatch& m_quit;
     std::unique_ptr<TerminalSession> m_session;
     TerminalKeyDecoder m_decoder;
     TerminalFrame m_frame;
@@ -221,7 +221,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not) {
+std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, DescriptorQuitWatch& quit, std::string& why_not) {
     if (dumb_terminal(std::getenv("TERM"))) {
         why_not = "TERM is dumb: the terminal cannot show a screen";
         return nullptr;

@@ -8,7 +8,7 @@
 
 #include "ports/console.h"
 #include "screen/screen_model.h"
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 
 namespace numerov {
 
@@ -18,6 +18,6 @@ namespace numerov {
 // in the current folder, as in the window. The terminal is put back as it was
 // when the console is destroyed, and on every signal that ends the program.
 // Its waits end when `quit` (which must outlive it) reports a quit.
-std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not);
+std::unique_ptr<Console> open_terminal_console(const ScreenModel& screen, DescriptorQuitWatch& quit, std::string& why_not);
 
 }  // namespace numerov

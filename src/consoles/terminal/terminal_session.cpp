@@ -100,7 +100,7 @@ void put_terminal_back_at_once() {
 
 // At the end of the session: the way back waits for the terminal to take it,
 // unless a quit is or becomes pending; then it goes as above.
-void put_terminal_back(const QuitWatch& quit) {
+void put_terminal_back(const DescriptorQuitWatch& quit) {
     if (!quit.pending()) {
         if (g_write_unfinished) {
             write_interruptibly(quit, write_fd(), end_open_sequence, sizeof end_open_sequence - 1,
@@ -203,7 +203,7 @@ int size_from_environment(const char* name, int otherwise) {
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, QuitWatch& quit,
+std::unique_ptr<TerminalSession> TerminalSession::open(int in_fd, int out_fd, DescriptorQuitWatch& quit,
                                                        std::string& why_not) {
     if (!isatty(in_fd) || !isatty(out_fd)) {
         why_not = "standard input and output are not both a terminal";

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "consoles/terminal/terminal_frame.h"
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 
 namespace numerov {
 
@@ -24,7 +24,7 @@ public:
     // `why_not`, when they are not a terminal or its modes cannot be set.
     // Its writes end when `quit` (which must outlive it) reports a quit; a
     // quit also wakes its wakeup descriptor.
-    static std::unique_ptr<TerminalSession> open(int in_fd, int out_fd, QuitWatch& quit, std::string& why_not);
+    static std::unique_ptr<TerminalSession> open(int in_fd, int out_fd, DescriptorQuitWatch& quit, std::string& why_not);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -47,11 +47,11 @@ public:
     SignalEvents take_signal_events();
 
 private:
-    TerminalSession(int in_fd, int out_fd, QuitWatch& quit) : m_in_fd(in_fd), m_out_fd(out_fd), m_quit(quit) {}
+    TerminalSession(int in_fd, int out_fd, DescriptorQuitWatch& quit) : m_in_fd(in_fd), m_out_fd(out_fd), m_quit(quit) {}
 
     int m_in_fd;
     int m_out_fd;
-    QuitWatch& m_quit;
+    DescriptorQuitWatch& m_quit;
 };
 
 }  // namespace numerov

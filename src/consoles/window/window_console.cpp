@@ -58,7 +58,7 @@ struct OpenWindow {
 
 class WindowConsole final : public Console {
 public:
-    WindowConsole(const ScreenModel& screen, const QuitWatch& quit, SDL_Window* window, SDL_Renderer* renderer)
+    WindowConsole(const ScreenModel& screen, const DescriptorQuitWatch& quit, SDL_Window* window, SDL_Renderer* renderer)
         : m_screen(screen), m_quit(quit), m_window{window}, m_picture(screen, renderer) {
         SDL_StartTextInput();
         SDL_GetWindowSize(window, &m_windowed_width, &m_windowed_height);
@@ -406,7 +406,7 @@ private:
     }
 
     const ScreenModel& m_screen;
-    const QuitWatch& m_quit;
+    const DescriptorQuitWatch& m_quit;
     // Declared in the order they are made: destroyed the other way round.
     OpenWindow m_window;
     WindowPicture m_picture;
@@ -431,7 +431,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> open_window_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not) {
+std::unique_ptr<Console> open_window_console(const ScreenModel& screen, DescriptorQuitWatch& quit, std::string& why_not) {
     // The program handles SIGINT and SIGTERM itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -5,7 +5,7 @@
 
 #include "ports/console.h"
 #include "screen/screen_model.h"
-#include "services/quit_watch.h"
+#include "services/descriptor_quit_watch.h"
 
 namespace numerov {
 
@@ -19,6 +19,6 @@ namespace numerov {
 // QuitRequest{WindowClosed} from the call that notices it, and again from
 // every later call; a quit that `quit` (which must outlive the console)
 // reports is thrown the same way.
-std::unique_ptr<Console> open_window_console(const ScreenModel& screen, QuitWatch& quit, std::string& why_not);
+std::unique_ptr<Console> open_window_console(const ScreenModel& screen, DescriptorQuitWatch& quit, std::string& why_not);
 
 }  // namespace numerov

@@ -67,7 +67,7 @@ ProgramStart start_program(int argc, char* argv[]) {
     return start;
 }
 
-RunEnd run_on(ScreenModel& screen, Console& console, const QuitWatch& quit, const CommandLine& options) {
+RunEnd run_on(ScreenModel& screen, Console& console, const DescriptorQuitWatch& quit, const CommandLine& options) {
     SystemClock clock;
     PosixFileSystem files(quit, program_name);
     const LanguageChoice language = choose_language(options.language);

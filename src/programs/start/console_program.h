@@ -36,12 +36,12 @@ struct RunEnd {
 
 // Runs the dialogue on `console`, the results file watching `quit`. A
 // picture that could not be saved makes a normal end a failure.
-RunEnd run_on(ScreenModel& screen, Console& console, const QuitWatch& quit, const CommandLine& options);
+RunEnd run_on(ScreenModel& screen, Console& console, const DescriptorQuitWatch& quit, const CommandLine& options);
 
 // Opens a console with `open` and runs the dialogue on it, the console put
 // away before this returns; none when it does not open (the reason is then
 // in `why_not`). A quit while the console is being set up ends it.
-using ConsoleOpener = std::unique_ptr<Console> (*)(const ScreenModel& screen, QuitWatch& quit,
+using ConsoleOpener = std::unique_ptr<Console> (*)(const ScreenModel& screen, DescriptorQuitWatch& quit,
                                                    std::string& why_not);
 std::optional<RunEnd> run_on_opened(ConsoleOpener open, const CommandLine& options, QuitSignals& quit,
                                     std::string& why_not);
