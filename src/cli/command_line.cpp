@@ -144,6 +144,9 @@ Consoles:
                      the numbers and the results file stay as they are
   -h, --help         print this help and exit
   -V, --version      print the version and exit
+      --explore      instead of the dialogue, a live view where the energy
+                     moves and P(r), the potential, the nodes and the levels
+                     follow; numerov --explore --help tells its options
 
 Keys while an answer is typed:
   Enter ends the answer, Backspace and Del delete, Left, Right, Home and End
