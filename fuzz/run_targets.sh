@@ -15,11 +15,11 @@ build=$1
 seconds=$2
 source_dir=$(cd "$(dirname "$0")" && pwd)
 targets=(number_answer text_answer number_text utf8_decoder line_editor terminal_keys program_run levels_request
-         terminal_sizing potential_formula)
+         terminal_sizing potential_formula results_reading)
 
 # terminal_keys: long enough for strings past the 4096 bytes that are kept.
 declare -A max_len=([number_text]=64 [program_run]=200 [levels_request]=200 [terminal_keys]=10000
-                  [potential_formula]=200)
+                  [potential_formula]=200 [results_reading]=4096)
 pids=()
 for target in "${targets[@]}"; do
   program=$build/fuzz/fuzz_$target

@@ -391,8 +391,9 @@ def read_results(path) -> Calculation:
     kind, into a Calculation, as the C++ library reads it (CR LF line ends,
     or LF alone). r is the grid computed from the file's N and rmax, equal
     to the calculation's r exactly; P holds the singles nearest the table's
-    texts, which keep 4 significant digits (measured against the computed
-    P: a relative error of at most 5.0e-4, half a unit of the fourth digit);
+    texts, which keep 4 significant digits (against the computed P, a
+    relative error of at most half a unit of the fourth digit, 5e-4; measured
+    over 11,422 values of 22 calculations of the three kinds: 4.9e-4);
     the peak, nodes and origin_value are those of these values. A file that
     is not a results file, or a line that cannot be read (a number that is
     not finite among them), raises ValueError naming the line."""

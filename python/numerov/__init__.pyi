@@ -77,7 +77,7 @@ class Level:
     peak: float
     peak_r: float
     exact: float | None
-    rmax: float  # bohr: the grid's last radius the state was searched on
+    rmax: np.float32  # bohr, the single itself: the grid's last radius the state was searched on
     found: bool
     held: bool  # whether rmax holds the state found (its tail decays by e^-3 or more)
     resolved: bool  # whether the points resolve it (twice the points move it by 0.5 % or less)
@@ -106,5 +106,7 @@ class ScanResult:
 def scan(energies: npt.ArrayLike, *, kind: int = 1, charge: float = 1, L: float = 0, rmax: float = 30,
          points: int = 401, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0,
          electrons: float = 0, threads: int | None = None) -> ScanResult: ...
+
+PARAMETERS: dict[int, tuple[tuple[str, str, str], ...]]
 
 def read_results(path: str | PathLike[str]) -> Calculation: ...

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -202,13 +204,16 @@ Scan scan(const Request& request, const std::vector<float>& energies, unsigned t
     // on the thread that holds the interpreter); without one this thread
     // computes too.
     std::vector<std::thread> pool;
-    std::atomic<unsigned> finished{0};
+    std::mutex finishing;
+    std::condition_variable all_finished;
+    unsigned finished = 0;
     const unsigned pooled = cancelled ? threads : threads - 1;
     try {
         pool.reserve(pooled);
         for (unsigned t = 0; t < pooled; ++t) pool.emplace_back([&] {
             work();
-            ++finished;
+            const std::lock_guard<std::mutex> lock(finishing);
+            if (++finished == pooled) all_finished.notify_one();
         });
     } catch (...) {
         // A thread the system would not start: those that did are stopped
@@ -219,12 +224,15 @@ Scan scan(const Request& request, const std::vector<float>& energies, unsigned t
     }
     if (!cancelled) work();
     bool stopped = false;
-    while (cancelled && finished < pooled) {
-        if (!stopped && cancelled()) {
-            stopped = true;
-            stop = true;
+    if (cancelled) {
+        std::unique_lock<std::mutex> lock(finishing);
+        while (!all_finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished == pooled; })) {
+            if (stopped) continue;
+            lock.unlock();
+            stopped = cancelled();
+            lock.lock();
+            if (stopped) stop = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     for (std::thread& t : pool) t.join();
     if (stopped) throw Cancelled();
