@@ -16,7 +16,10 @@
 namespace numerov::api {
 
 // The potential menu's numbers.
-enum class Kind : int { None = 0, Hydrogenic = 1, Orsenda = 2, GreenSellinZachor = 3 };
+// Formula, the user's own V(r) (its parameter "potential", a formula in r
+// such as "0.5*r^2" or a preset's name: harmonic, yukawa, woods-saxon,
+// coulomb), is no number of the dialogue's menu.
+enum class Kind : int { None = 0, Hydrogenic = 1, Orsenda = 2, GreenSellinZachor = 3, Formula = 4 };
 
 // A kind's parameter is a number (a single, as the dialogue stores it) or
 // a text.

@@ -75,7 +75,7 @@ def _whole(value, name, what):
 
 
 def _kind(kind):
-    return _whole(kind, "kind", "a whole number 0, 1, 2 or 3")
+    return _whole(kind, "kind", "a whole number 0, 1, 2, 3 or 4")
 
 
 def _real(value, name):
@@ -227,17 +227,21 @@ class Calculation:
 
 
 def _request(kind, charge, L, energy, rmax, points, parameters):
+    # Without a kind: 4, the user's formula, where potential= gives one, else 1.
+    if kind is None:
+        kind = 4 if "potential" in parameters else 1
     return (_kind(kind), _real(charge, "charge"), _real(L, "L"), _real(energy, "energy"), _real(rmax, "rmax"),
             _points(points), _parameters(parameters))
 
 
-def calculate(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0.5, rmax: float = 30,
+def calculate(kind: int | None = None, charge: float = 1, L: float = 0, energy: float = -0.5, rmax: float = 30,
               points: int = 401, **parameters: float) -> Calculation:
     """One calculation of the dialogue: seeds at rmax, inward Numerov
     integration on the exponential grid, normalisation and the peak.
 
-    kind      the potential: 1 hydrogen-like -Z/r, 2 Orsenda (A, a1, a2),
-              3 Green-Sellin-Zachor (H, D, electrons), 0 none
+    kind      the potential: 1 hydrogen-like -Z/r (the default), 2 Orsenda
+              (A, a1, a2), 3 Green-Sellin-Zachor (H, D, electrons), 4 your
+              own V(r) (potential, the default where it is given), 0 none
     charge    the nuclear charge Z
     L         the angular momentum (any real, as the dialogue takes it)
     energy    E in hartree (0 or below; above 0 is IllegalFunctionCall)
@@ -247,6 +251,10 @@ def calculate(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0
     A, a1, a2, H, D, electrons
               the kind's own parameters, by name (numerov.PARAMETERS lists
               them); one not given is 0, one of another kind is refused
+    potential kind 4's V(r), a formula in r as numerov-levels --potential
+              takes it ("0.5*r^2", "-2*exp(-0.5*r)/r", or a preset: harmonic,
+              yukawa, woods-saxon, coulomb); a bad one is a ValueError naming
+              the character and the reason
 
     Each real is stored as the dialogue stores its answer, as the nearest
     single. Returns a Calculation; raises ValueError or TypeError for a
@@ -304,7 +312,7 @@ class Levels(list):
         return _np.array(rows, dtype=dtype)
 
 
-def levels(n=None, *, below: float | None = None, kind: int = 1, charge: float = 1, L: int = 0,
+def levels(n=None, *, below: float | None = None, kind: int | None = None, charge: float = 1, L: int = 0,
            rmax: float | None = None, points: int = 401, **parameters: float) -> Levels:
     """The bound-state energies at which the dialogue's by-hand search
     converges (numerov-levels): for each n (an int or a list of them, n > L)
@@ -365,7 +373,7 @@ class ScanResult:
         return f"<numerov.ScanResult {len(self)} energies, N={self.point_count}, {self.threads_used} thread(s)>"
 
 
-def scan(energies, *, kind: int = 1, charge: float = 1, L: float = 0, rmax: float = 30, points: int = 401,
+def scan(energies, *, kind: int | None = None, charge: float = 1, L: float = 0, rmax: float = 30, points: int = 401,
          threads: int | None = None, **parameters: float) -> ScanResult:
     """calculate() for every energy (hartree) with the rest kept, across
     `threads` threads (None: one per processor this process may run on, as

@@ -65,9 +65,9 @@ class Calculation:
     def plot(self, ax: object = None, **style: object) -> object: ...
     def _repr_png_(self) -> bytes: ...
 
-def calculate(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0.5, rmax: float = 30,
+def calculate(kind: int | None = None, charge: float = 1, L: float = 0, energy: float = -0.5, rmax: float = 30,
               points: int = 401, *, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0,
-              electrons: float = 0) -> Calculation: ...
+              electrons: float = 0, potential: str | None = None) -> Calculation: ...
 
 class Level:
     n: int
@@ -87,9 +87,9 @@ class Levels(list[Level]):
     tsv: str
     def to_numpy(self) -> np.ndarray: ...
 
-def levels(n: int | Iterable[int] | None = None, *, below: float | None = None, kind: int = 1,
+def levels(n: int | Iterable[int] | None = None, *, below: float | None = None, kind: int | None = None,
            charge: float = 1, L: int = 0, rmax: float | None = None, points: int = 401, A: float = 0, a1: float = 0,
-           a2: float = 0, H: float = 0, D: float = 0, electrons: float = 0) -> Levels: ...
+           a2: float = 0, H: float = 0, D: float = 0, electrons: float = 0, potential: str | None = None) -> Levels: ...
 
 class ScanResult:
     energies: npt.NDArray[np.float32]
@@ -103,7 +103,7 @@ class ScanResult:
     point_count: int
     def __len__(self) -> int: ...
 
-def scan(energies: npt.ArrayLike, *, kind: int = 1, charge: float = 1, L: float = 0, rmax: float = 30,
+def scan(energies: npt.ArrayLike, *, kind: int | None = None, charge: float = 1, L: float = 0, rmax: float = 30,
          points: int = 401, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0,
          electrons: float = 0, threads: int | None = None) -> ScanResult: ...
 

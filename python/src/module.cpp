@@ -9,6 +9,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <variant>
+
 #include <numerov/numerov.h>
 
 #include "explore_binding.h"
@@ -40,8 +42,11 @@ float single(double value, const std::string& name) {
 
 // The request of Python's arguments, the kind's parameters by name; the
 // library checks it.
+// A parameter as Python gives it: a real, or a text (the user's formula).
+using ParameterArgument = std::variant<double, std::string>;
+
 Request request_of(int kind, double charge, double L, double energy, double rmax, int points,
-                   const std::map<std::string, double>& parameters) {
+                   const std::map<std::string, ParameterArgument>& parameters) {
     Request r;
     r.kind = static_cast<Kind>(kind);
     r.charge = single(charge, "charge");
@@ -49,7 +54,13 @@ Request request_of(int kind, double charge, double L, double energy, double rmax
     r.energy = single(energy, "energy");
     r.rmax = single(rmax, "rmax");
     r.points = points;
-    for (const auto& [name, value] : parameters) r.parameters[name] = single(value, name);
+    for (const auto& [name, value] : parameters) {
+        if (const double* number = std::get_if<double>(&value)) {
+            r.parameters[name] = single(*number, name);
+        } else {
+            r.parameters[name] = std::get<std::string>(value);
+        }
+    }
     return r;
 }
 
@@ -214,7 +225,7 @@ PYBIND11_MODULE(_numerov, m) {
         }, py::arg("when") = py::none())
         .def("save", [](const Calculation& c, const std::string& path) { save_results(c, path); });
 
-    using Parameters = std::map<std::string, double>;
+    using Parameters = std::map<std::string, ParameterArgument>;
     m.def("calculate", [](int kind, double charge, double L, double energy, double rmax, int points,
                           const Parameters& parameters) {
         return std::make_shared<Calculation>(calculate(request_of(kind, charge, L, energy, rmax, points, parameters)));

@@ -16,6 +16,7 @@
 
 #include <sched.h>
 
+#include "formula/formula_potential.h"
 #include "levels/level_search.h"
 #include "library/library_input.h"
 #include "solver/calculation_report.h"
@@ -99,6 +100,15 @@ int point_count_of(const Request& request) {
 void check_request(const Request& request, Use use) { library::input_of(request, use_of(use)); }
 
 void set_answer(Request& request, std::string_view name, std::string_view text, Use use) {
+    // A text parameter (the user's formula) is read when the request is.
+    if (const PotentialKind owner = kind_with_parameter(name); owner != PotentialKind::None) {
+        for (const PotentialParameter& parameter : description_of(owner)->parameters) {
+            if (parameter.name == name && parameter.type == ParameterType::Text) {
+                request.parameters[std::string(name)] = std::string(text);
+                return;
+            }
+        }
+    }
     const NumberAnswer answer = parse_number_answer(text);
     const std::string given(text);
     // A text that is no number fails every value's rule as NaN does.
@@ -255,14 +265,34 @@ void raise_refusal(const Refusal& refusal, std::string given) {
     throw api::RequestError(refusal.name, refusal.text, refusal.of_value, std::move(given));
 }
 
+namespace {
+
+// The user's formula read by the expression library; refused with where and
+// why: "potential needs a formula in r: at character 7, Unexpected operator
+// "^" found, not 0.5*r^^2".
+std::shared_ptr<const UserPotential> formula_potential(const std::string& name, const api::ParameterValue& value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text == nullptr) raise_refusal(Refusal{name, "{" + name + "} needs a formula in r, not a number", false}, "");
+    auto read = read_formula(*text);
+    if (const FormulaRefusal* refused = std::get_if<FormulaRefusal>(&read)) {
+        raise_refusal(Refusal{name, "{" + name + "} needs a formula in r: at character " +
+                                        std::to_string(refused->position) + ", " + refused->reason},
+                      *text);
+    }
+    return std::get<std::shared_ptr<const UserPotential>>(read);
+}
+
+}  // namespace
+
 CalculationInput input_of(const api::Request& request, RequestUse checked) {
     CalculationInput input;
     const int kind = static_cast<int>(request.kind);
     if (const std::optional<Refusal> refusal = refusal_of("kind", static_cast<Stored>(kind), checked);
-        refusal || kind < 0 || kind > 3) {
-        raise_refusal(refusal.value_or(Refusal{"kind", "{kind} needs 1, 2, 3 or 0"}), std::to_string(kind));
+        refusal || kind < 0 || kind > 4) {
+        raise_refusal(refusal.value_or(Refusal{"kind", "{kind} needs 1, 2, 3, 4 (a formula) or 0"}),
+                      std::to_string(kind));
     }
-    input.kind = potential_kind_of(static_cast<Stored>(kind));
+    input.kind = request_kind_of(static_cast<Stored>(kind));
     input.point_count = api::point_count_of(request);
     input.nuclear_charge = request.charge;
     input.angular_momentum = request.L;
@@ -287,6 +317,10 @@ CalculationInput input_of(const api::Request& request, RequestUse checked) {
     }
     for (const auto& [name, value] : request.parameters) {
         if (kind_with_parameter(name) != input.kind) continue;
+        if (input.kind == PotentialKind::Formula) {
+            input.user_potential = formula_potential(name, value);
+            continue;
+        }
         const float* number = std::get_if<float>(&value);
         if (number == nullptr) raise_refusal(Refusal{name, "{" + name + "} needs a number, not a text", false}, "");
         if (const std::optional<Refusal> refusal = refusal_of(name, *number, checked)) {

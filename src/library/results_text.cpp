@@ -126,6 +126,7 @@ Calculation read_results_text(std::string_view bytes, std::string_view source) {
     request.points = input.point_count;
     if (const PotentialKindDescription* kind = description_of(input.kind)) {
         for (const PotentialParameter& parameter : kind->parameters) {
+            if (parameter.type == ParameterType::Text) continue;  // refused by the reading
             request.parameters[std::string(parameter.name)] = input.*parameter.field;
         }
     }

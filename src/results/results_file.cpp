@@ -54,6 +54,13 @@ void write_results_file(OutputChannel& file, Clock& clock, const CalculationInpu
 
     if (kind) {
         for (const PotentialParameter& parameter : kind->parameters) {
+            // The user's formula (never the dialogue's), printable ASCII.
+            if (parameter.type == ParameterType::Text) {
+                print_text(file, parameter.file_label);
+                print_text(file, input.user_potential ? input.user_potential->formula() : "");
+                end_line(file);
+                continue;
+            }
             parameter_line(file, parameter.file_label, input.*parameter.field);
         }
     }

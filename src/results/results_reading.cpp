@@ -108,6 +108,10 @@ ResultsRead read_results_file(std::string_view bytes) {
         two_labelled(lines, charge_line, charge_label, momentum_label, units_note, "the charge line");
     if (const PotentialKindDescription* kind = description_of(input.kind)) {
         for (const PotentialParameter& parameter : kind->parameters) {
+            // A formula needs the expression library, which this layer has not.
+            if (parameter.type == ParameterType::Text) {
+                throw UnreadableResults("a results file of a user's own potential (its formula is not read back)");
+            }
             const std::string_view line = lines.next();
             const std::string what = "the line of the parameter " + std::string(parameter.name) + " (\"" +
                                      std::string(trimmed(parameter.file_label)) + "\")";

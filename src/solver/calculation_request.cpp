@@ -83,8 +83,8 @@ std::optional<Refusal> refusal_of(std::string_view name, Stored value, RequestUs
     const bool search = use != RequestUse::Calculation;
     if (name == "rmax" && use == RequestUse::SearchOwnRadius) return std::nullopt;
     if (name == "kind") {
-        const bool known = value == 0 || potential_kind_of(value) != PotentialKind::None;
-        return known ? std::nullopt : refused(name, "1, 2, 3 or 0");
+        const bool known = value == 0 || request_kind_of(value) != PotentialKind::None;
+        return known ? std::nullopt : refused(name, "1, 2, 3, 4 (a formula) or 0");
     }
     if (name == "points") {
         return point_count_of(value) ? std::nullopt : refused(name, "a count that gives 3 to 32767 points");
@@ -118,13 +118,17 @@ std::optional<Refusal> refusal_of_kind(PotentialKind kind, std::span<const std::
         return Refusal{std::string(name), braced + " is a parameter of {kind} " + std::to_string(static_cast<int>(owner)),
                        false};
     }
-    if (use != RequestUse::Calculation) {
+    {
         const PotentialKindDescription* description = description_of(kind);
         for (const PotentialParameter& parameter : description ? description->parameters
                                                                : std::span<const PotentialParameter>{}) {
             bool given = false;
             for (const std::string_view name : given_parameters) given = given || name == parameter.name;
-            if (parameter.divisor && !given) {
+            if (parameter.type == ParameterType::Text && !given) {
+                return Refusal{"kind", "{kind} " + std::to_string(static_cast<int>(kind)) + " needs {" +
+                                           std::string(parameter.name) + "}, a formula in r", false};
+            }
+            if (parameter.divisor && !given && use != RequestUse::Calculation) {
                 return Refusal{"kind", "{kind} " + std::to_string(static_cast<int>(kind)) + " needs {" +
                                            std::string(parameter.name) + "}, a number other than 0", false};
             }
@@ -136,7 +140,7 @@ std::optional<Refusal> refusal_of_kind(PotentialKind kind, std::span<const std::
 std::optional<Refusal> set_value(CalculationInput& input, std::string_view name, Stored value, RequestUse use) {
     if (std::optional<Refusal> refusal = refusal_of(name, value, use)) return refusal;
     if (name == "kind") {
-        input.kind = potential_kind_of(value);
+        input.kind = request_kind_of(value);
     } else if (name == "points") {
         input.point_count = *point_count_of(value);
     } else if (Stored CalculationInput::*field = field_named(kind_with_parameter(name), name)) {

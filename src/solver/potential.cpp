@@ -1,31 +1,10 @@
 #include "solver/potential.h"
 
-#include <cmath>
-
 #include "solver/potential_kinds.h"
 
 namespace numerov {
 
-namespace {
-
-// The formula's double rounded once to a single: the expression library has
-// no wider type, so its intermediates are doubles where the built-in kinds
-// carry a 64-bit significand. No value is a function call without one; one
-// beyond the single range, an overflow, as a stored value of the built-in
-// kinds.
-Stored user_potential_value(const CalculationInput& input, Stored r) {
-    if (!input.user_potential) return 0;
-    const double v = input.user_potential->value_at(double(r));
-    if (std::isnan(v)) throw Fault(message::illegal_function_call);
-    const Stored stored = static_cast<Stored>(v);
-    if (!std::isfinite(stored)) throw Fault(message::overflow);
-    return stored;
-}
-
-}  // namespace
-
 Stored central_potential(const CalculationInput& input, Stored r) {
-    if (input.kind == PotentialKind::Formula) return user_potential_value(input, r);
     const PotentialKindDescription* description = description_of(input.kind);
     return description ? description->potential(input, r) : 0;
 }

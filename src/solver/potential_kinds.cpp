@@ -1,6 +1,9 @@
 #include "solver/potential_kinds.h"
 
 #include <array>
+#include <cmath>
+
+#include "core/fault.h"
 
 namespace numerov {
 
@@ -52,11 +55,31 @@ constexpr std::array<PotentialParameter, 3> green_sellin_zachor_parameters{{
     {"electrons", "N (electrons)", "", " Numero de electrones en el atomo N=", &CalculationInput::electron_count},
 }};
 
-constexpr std::array<PotentialKindDescription, 3> kinds{{
+// The user's own V(r): the formula's double rounded once to a single, for
+// the expression library has no wider type (its intermediates are doubles
+// where the built-in kinds carry a 64-bit significand). No value is a
+// function call without one; one beyond the single range, an overflow, as
+// a stored value of the built-in kinds.
+Stored formula(const CalculationInput& input, Stored r) {
+    if (!input.user_potential) return 0;
+    const double v = input.user_potential->value_at(double(r));
+    if (std::isnan(v)) throw Fault(message::illegal_function_call);
+    const Stored stored = static_cast<Stored>(v);
+    if (!std::isfinite(stored)) throw Fault(message::overflow);
+    return stored;
+}
+
+// The formula is a text: the request carries it, the input its reading.
+constexpr std::array<PotentialParameter, 1> formula_parameters{{
+    {"potential", "V(r)", "hartree", " Potencial V(r)=", nullptr, ParameterType::Text},
+}};
+
+constexpr std::array<PotentialKindDescription, 4> kinds{{
     {PotentialKind::Hydrogenic, "hydrogen-like Z/r", "Potencial Hidrogenoide Z/r", {}, hydrogenic},
     {PotentialKind::Orsenda, "Orsenda", "Potencial de Orsenda", orsenda_parameters, orsenda},
     {PotentialKind::GreenSellinZachor, "Green-Sellin-Zachor", "Potencial de Green-Sellin-Zachor",
      green_sellin_zachor_parameters, green_sellin_zachor},
+    {PotentialKind::Formula, "formula", "Potencial propio V(r)", formula_parameters, formula, false},
 }};
 
 }  // namespace
@@ -65,7 +88,14 @@ std::span<const PotentialKindDescription> potential_kinds() { return kinds; }
 
 PotentialKind potential_kind_of(Stored answer) {
     for (const PotentialKindDescription& description : kinds) {
-        if (answer == static_cast<Stored>(description.kind)) return description.kind;
+        if (description.in_menu && answer == static_cast<Stored>(description.kind)) return description.kind;
+    }
+    return PotentialKind::None;
+}
+
+PotentialKind request_kind_of(Stored number) {
+    for (const PotentialKindDescription& description : kinds) {
+        if (number == static_cast<Stored>(description.kind)) return description.kind;
     }
     return PotentialKind::None;
 }

@@ -39,12 +39,19 @@ struct PotentialKindDescription {
     std::span<const PotentialParameter> parameters;  // after the nuclear charge, in order
     // V(r) rounded once; r > 0.
     Stored (*potential)(const CalculationInput& input, Stored r);
+    // One of the dialogue's menu (the user's formula is not).
+    bool in_menu = true;
 };
 
-// Every kind, in menu order; PotentialKind::None has no entry.
+// Every kind, in menu order, then the user's formula (no answer of the menu);
+// PotentialKind::None has no entry.
 std::span<const PotentialKindDescription> potential_kinds();
 
 // The entry of a kind; none for PotentialKind::None.
 const PotentialKindDescription* description_of(PotentialKind kind);
+
+// The kind of a number given at once (the library, numerov-levels,
+// Python): a kind of the menu or the user's formula; None for any other.
+PotentialKind request_kind_of(Stored number);
 
 }  // namespace numerov

@@ -59,7 +59,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
                               "consoles/terminal", "explore", "explore_cairo", "explore_front"}},
         // The library behind include/numerov/: the computing layers, no console.
         {"library", {"core", "text", "solver", "screen", "ports", "plots", "output", "results", "dialogue",
-                     "pictures", "services", "levels"}},
+                     "pictures", "services", "levels", "formula"}},
         // The programs, one folder each, and what the dialogue's three share.
         {"programs/start", {"core", "text", "solver", "screen", "ports", "plots", "output", "results", "dialogue",
                             "pictures", "services", "consoles", "cli"}},

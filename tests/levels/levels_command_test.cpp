@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "levels/level_error.h"
@@ -313,7 +314,13 @@ TEST_P(OptionErrors, OneLineNamingTheOptionAndExitTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionErrors,
     ::testing::Values(
-        OptionError{"kind", "--kind 4 --n 1 --rmax 30", "--kind needs 1, 2, 3 or 0, not '4'"},
+        OptionError{"kind", "--kind 5 --n 1 --rmax 30", "--kind needs 1, 2, 3, 4 (a formula) or 0, not '5'"},
+        OptionError{"kind_4_alone", "--kind 4 --n 1 --rmax 30", "--kind 4 needs --potential, a formula in r"},
+        OptionError{"potential", "--potential '0.5*r^^2' --n 1",
+                    "--potential needs a formula in r: at character 7, Unexpected operator \"^\", not '0.5*r^^2'"},
+        OptionError{"potential_cut_short", "--potential 'r+' --n 1",
+                    "--potential needs a formula in r: at character 3, Unexpected end of expression, not 'r+'"},
+        OptionError{"potential_of_kind_2", "--kind 2 --potential harmonic --n 1", "--potential is a parameter of --kind 4"},
         OptionError{"charge", "--charge 1,5 --n 1 --rmax 30", "--charge needs a number, not '1,5'"},
         OptionError{"charge_overflow", "--charge 1e39 --n 1 --rmax 30", "--charge needs a number, not '1e39'"},
         OptionError{"L_fraction", "--L 0.5 --n 1 --rmax 30", "--L needs a whole number from 0 to 1000, not '0.5'"},
@@ -441,6 +448,26 @@ TEST(LevelsCommand, AStateItsRmaxCannotHoldIsMarked) {
         const double needed = std::stod(error.substr(at + 29));
         EXPECT_GT(needed, 2.0 * n * n) << error;
         EXPECT_LT(needed, 2.0 * n * n + 12.0 * n) << error;
+    }
+}
+
+// A potential of the user's own, the harmonic well r^2/2, which binds above
+// 0: its levels are 2 nodes + L + 3/2 (1.5 for 1s, 3.5 for 2s; 2.5 for 2p),
+// each on its own Rmax, with no --kind.
+TEST(LevelsCommand, APotentialOfTheUsersOwnHasItsLevels) {
+    for (const auto& [arguments, n, exact] : {std::tuple{std::string("--potential '0.5*r^2' --n 1,2"), 1, 1.5},
+                                              std::tuple{std::string("--potential harmonic --n 1,2"), 2, 3.5},
+                                              std::tuple{std::string("--potential harmonic --L 1 --n 2"), 2, 2.5}}) {
+        const CommandRun run = levels(arguments + " --format tsv", "formula");
+        EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+        bool seen = false;
+        for (const auto& row : lines(run.out)) {
+            const auto fields = split(row, '\t');
+            if (fields.size() < 4 || fields[0] != std::to_string(n)) continue;
+            seen = true;
+            EXPECT_NEAR(std::stod(fields[3]), exact, 1e-4 * exact) << arguments << ": " << row;
+        }
+        EXPECT_TRUE(seen) << arguments << "\n" << run.out;
     }
 }
 

@@ -165,8 +165,10 @@ def test_save_writes_the_programs_file(program_runs, tmp_path):
 # Requests the dialogue could not be given: refused before anything runs,
 # with the rule in the message.
 BAD = [
-    (dict(kind=4), ValueError, "kind needs 1, 2, 3 or 0, not 4"),
-    (dict(kind=-1), ValueError, "kind needs 1, 2, 3 or 0, not -1"),
+    (dict(kind=5), ValueError, r"kind needs 1, 2, 3, 4 \(a formula\) or 0, not 5"),
+    (dict(kind=-1), ValueError, r"kind needs 1, 2, 3, 4 \(a formula\) or 0, not -1"),
+    (dict(kind=4), ValueError, "kind 4 needs potential, a formula in r"),
+    (dict(potential="0.5*r^^2"), ValueError, "potential needs a formula in r: at character 7"),
     (dict(kind="1"), TypeError, "kind must be a whole number"),
     (dict(kind=1.0), TypeError, "kind must be a whole number"),
     (dict(points=1), ValueError, "points needs a count that gives 3 to 32767 points, not 1"),
@@ -346,3 +348,15 @@ def test_arrays_are_views_of_the_stored_values():
 def test_help_tells_the_units():
     assert "hartree" in numerov.calculate.__doc__ and "bohr" in numerov.calculate.__doc__
     assert "IllegalFunctionCall" in numerov.calculate.__doc__
+
+
+# A potential of the user's own: potential= gives kind 4 on its own, the
+# harmonic well's levels 2 nodes + L + 3/2 lie above 0, and the calculation
+# of -1/r as a formula is hydrogen's 1s (its maximum 2/e at r = 1).
+def test_a_potential_of_the_users_own():
+    found = numerov.levels([1, 2], potential="0.5*r^2")
+    assert [round(level.energy, 3) for level in found] == [1.5, 3.5]
+    assert all(level.found and level.held and level.resolved for level in found)
+    assert abs(numerov.levels(2, L=1, potential="harmonic")[0].energy - 2.5) < 1e-4
+    c = numerov.calculate(potential="-1/r", energy=-0.5, rmax=30)
+    assert abs(c.peak - 2 / math.e) < 1e-4 and abs(c.peak_r - 1) < 0.01

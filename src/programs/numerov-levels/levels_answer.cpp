@@ -1,5 +1,8 @@
 #include "programs/numerov-levels/levels_answer.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace numerov {
 
 namespace {
@@ -30,6 +33,12 @@ std::variant<api::Request, std::string> request_of(const LevelsRequest& request)
     api::Request asked;
     asked.energy = 0;  // the search's
     try {
+        // --potential is kind 4's, the user's formula: it needs no --kind.
+        const auto given = [&](std::string_view name) {
+            return std::any_of(request.answers.begin(), request.answers.end(),
+                               [&](const auto& answer) { return answer.first == name; });
+        };
+        if (given("potential") && !given("kind")) asked.kind = api::Kind::Formula;
         for (const auto& [name, text] : request.answers) api::set_answer(asked, name, text, api::Use::Search);
         if (!request.auto_radius) api::check_request(asked, api::Use::Search);
     } catch (const api::RequestError& refused) {
