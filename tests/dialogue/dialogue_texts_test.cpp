@@ -93,8 +93,14 @@ TEST(DialogueTexts, EveryEnglishTextFitsTheCellsOfItsSpanishOne) {
 // and every parameter of a kind has its question.
 TEST(DialogueTexts, EveryKindHasItsMenuLineAndAQuestionPerParameter) {
     for (const DialogueTexts* texts : {&spanish_texts(), &english_texts()}) {
-        ASSERT_EQ(texts->potential_kinds.size(), potential_kinds().size());
+        std::size_t in_menu = 0;
+        for (const PotentialKindDescription& kind : potential_kinds()) in_menu += kind.in_menu ? 1 : 0;
+        ASSERT_EQ(texts->potential_kinds.size(), in_menu);
         for (const PotentialKindDescription& kind : potential_kinds()) {
+            if (!kind.in_menu) {
+                EXPECT_EQ(kind_texts(*texts, kind.kind), nullptr) << "the formula has no menu line";
+                continue;
+            }
             const PotentialKindTexts* entry = kind_texts(*texts, kind.kind);
             ASSERT_NE(entry, nullptr) << kind.file_title;
             EXPECT_EQ(entry->menu_line.substr(0, 5), std::to_string(static_cast<int>(kind.kind)) + " -> ");

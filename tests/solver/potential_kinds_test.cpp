@@ -15,12 +15,23 @@ namespace {
 TEST(PotentialKinds, MenuNumbersAreTheKindAnswers) {
     int expected_number = 1;
     for (const PotentialKindDescription& kind : potential_kinds()) {
+        if (!kind.in_menu) continue;  // the user's formula, after the menu's
         EXPECT_EQ(static_cast<int>(kind.kind), expected_number) << kind.file_title;
         EXPECT_EQ(potential_kind_of(static_cast<Stored>(expected_number)), kind.kind);
         EXPECT_EQ(description_of(kind.kind), &kind);
         ++expected_number;
     }
     EXPECT_EQ(expected_number, 4) << "three kinds";
+}
+
+// The user's formula is a kind given at once (kind 4), never a menu answer.
+TEST(PotentialKinds, TheFormulaIsNoMenuAnswer) {
+    EXPECT_EQ(request_kind_of(4), PotentialKind::Formula);
+    EXPECT_EQ(potential_kind_of(4), PotentialKind::None);
+    ASSERT_NE(description_of(PotentialKind::Formula), nullptr);
+    EXPECT_FALSE(description_of(PotentialKind::Formula)->in_menu);
+    for (Stored number : {1.0f, 2.0f, 3.0f}) EXPECT_EQ(request_kind_of(number), potential_kind_of(number));
+    EXPECT_EQ(request_kind_of(5), PotentialKind::None);
 }
 
 TEST(PotentialKinds, AnyOtherAnswerIsNoPotential) {
@@ -42,6 +53,10 @@ TEST(PotentialKinds, EveryParameterFillsItsOwnField) {
     std::set<const Stored*> seen;
     for (const PotentialKindDescription& kind : potential_kinds()) {
         for (const PotentialParameter& parameter : kind.parameters) {
+            if (parameter.type == ParameterType::Text) {
+                EXPECT_EQ(parameter.field, nullptr) << parameter.file_label;  // the request carries the text
+                continue;
+            }
             const Stored* field = &(input.*parameter.field);
             EXPECT_FALSE(common.count(field)) << parameter.file_label;
             EXPECT_TRUE(seen.insert(field).second) << parameter.file_label;
