@@ -95,7 +95,8 @@ def test_ctrl_c_stops_a_long_call(call):
 
 BAD = [
     ("kind beyond an int", lambda: numerov.calculate(kind=2**31), ValueError, "kind must be a whole number"),
-    ("kind not one of the menu", lambda: numerov.calculate(kind=7), ValueError, "kind needs 1, 2, 3 or 0, not 7"),
+    ("kind not one of the menu", lambda: numerov.calculate(kind=7), ValueError,
+     r"kind needs 1, 2, 3, 4 \(a formula\) or 0, not 7"),
     ("n beyond an int", lambda: numerov.levels(2**31), ValueError, "n must be whole numbers from 1 to 1000"),
     ("n a float", lambda: numerov.levels(1.0), TypeError, "n must be a whole number or a list of them, not float"),
     ("threads beyond an int", lambda: numerov.scan([-0.5], threads=2**32), ValueError,

@@ -35,8 +35,9 @@ TEST(CalculationRequest, EachValueIsRefusedWithItsRule) {
     } cases[] = {
         {"kind", 2, RequestUse::Calculation, ""},
         {"kind", 0, RequestUse::Search, ""},
-        {"kind", 4, RequestUse::Calculation, "--kind needs 1, 2, 3 or 0"},
-        {"kind", 1.5f, RequestUse::Search, "--kind needs 1, 2, 3 or 0"},
+        {"kind", 4, RequestUse::Calculation, ""},  // the user's formula, given at once
+        {"kind", 5, RequestUse::Calculation, "--kind needs 1, 2, 3, 4 (a formula) or 0"},
+        {"kind", 1.5f, RequestUse::Search, "--kind needs 1, 2, 3, 4 (a formula) or 0"},
         {"points", 1, RequestUse::Calculation, "--points needs a count that gives 3 to 32767 points"},
         {"charge", inf, RequestUse::Calculation, "--charge needs a number"},
         {"energy", nan, RequestUse::Calculation, "--energy needs a number"},
