@@ -47,8 +47,22 @@ def _nobody_with_64_processes():
     os.setuid(65534)
 
 
+def _readable_by_anyone(path):
+    path = os.path.abspath(path)
+    while path != "/":
+        mode = os.stat(path).st_mode
+        if not (mode & 0o005 == 0o005 or (os.path.isfile(path) and mode & 0o004)):
+            return False
+        path = os.path.dirname(path)
+    return True
+
+
 @pytest.mark.parametrize("limit", [_address_space_limit, _nobody_with_64_processes], ids=["RLIMIT_AS", "ulimit -u 64"])
 def test_threads_that_cannot_start_raise_and_the_interpreter_lives(limit):
+    if limit is _nobody_with_64_processes and (os.getuid() != 0 or not _readable_by_anyone(numerov.__file__)):
+        # root alone can become nobody, and nobody must reach the module
+        # (the installed copy's scratch folder is private).
+        pytest.skip("needs root and a module that nobody can read")
     done = run_python(SCAN_MANY_THREADS, preexec=limit)
     # Not "terminate called without an active exception" and status 134.
     assert done.returncode == 0, done.stderr
