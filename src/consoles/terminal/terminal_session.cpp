@@ -93,7 +93,12 @@ void write_within_moments(const char* bytes, std::size_t length) {
 void put_terminal_back_at_once() {
     const int saved_errno = errno;
     tcsetattr(g_in_fd, TCSANOW, &g_saved_modes);
-    if (g_write_unfinished) write_within_moments(end_open_sequence, sizeof end_open_sequence - 1);
+    if (g_write_unfinished) {
+        // What a stalled terminal has not taken yet would stand before the
+        // way back, which then never gets through: dropped, it lets it.
+        tcflush(write_fd(), TCOFLUSH);
+        write_within_moments(end_open_sequence, sizeof end_open_sequence - 1);
+    }
     write_within_moments(leave_sequence, sizeof leave_sequence - 1);
     errno = saved_errno;
 }

@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace numerov {
 
 namespace {
@@ -21,11 +24,23 @@ int on_x_error(Display* display, XErrorEvent* error) {
     return previous_x_error_handler ? previous_x_error_handler(display, error) : 0;
 }
 
+// The X server gone while the window is open (it ended, or its connection
+// broke): the X library calls this and exits; numerov says so in its own
+// words first, and ends with the failure's status.
+int on_x_connection_lost(Display* display) {
+    const char* name = display ? XDisplayString(display) : nullptr;
+    std::fprintf(stderr, "numerov: the connection to the X display %s was lost (its server ended?)\n",
+                 name ? name : "");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // Installed before SDL starts, so that SDL's own handler passes other
 // errors on to it and puts it back when SDL quits.
 void install_x_error_handler() {
     if (previous_x_error_handler) return;
     previous_x_error_handler = XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_x_connection_lost);
 }
 
 // The drivers that draw nowhere (offscreen, dummy) would "succeed" without a
@@ -57,7 +72,10 @@ bool open_video(std::string& why_not) {
 
 bool start_video(std::string& why_not) {
     install_x_error_handler();
-    return open_video(why_not);
+    if (!open_video(why_not)) return false;
+    // Over any handler SDL's start put in place.
+    XSetIOErrorHandler(on_x_connection_lost);
+    return true;
 }
 
 }  // namespace numerov

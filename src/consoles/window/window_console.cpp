@@ -6,6 +6,11 @@
 // from screen_text_cells.
 #include "consoles/window/window_console.h"
 
+#include <cstdio>
+#include <string_view>
+
+#include "consoles/window/display_probe.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -437,6 +442,15 @@ std::unique_ptr<Console> open_window_console(const ScreenModel& screen, Descript
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A display that takes the connection and never answers is given up
+    // within a bound, said at once, and taken as no display.
+    if (const char* driver = SDL_getenv("SDL_VIDEODRIVER"); !driver || std::string_view(driver) == "x11") {
+        if (const std::string silent = unanswering_display(quit); !silent.empty()) {
+            std::fprintf(stderr, "numerov: %s; giving it up\n", silent.c_str());
+            why_not = "no display (" + silent + ")";
+            return nullptr;
+        }
+    }
     if (!start_video(why_not)) return nullptr;
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial_width_px,
                                           initial_height_px,
