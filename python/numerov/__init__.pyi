@@ -105,7 +105,7 @@ class ScanResult:
 
 def scan(energies: npt.ArrayLike, *, kind: int | None = None, charge: float = 1, L: float = 0, rmax: float = 30,
          points: int = 401, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0,
-         electrons: float = 0, threads: int | None = None) -> ScanResult: ...
+         electrons: float = 0, potential: str | None = None, threads: int | None = None) -> ScanResult: ...
 
 PARAMETERS: dict[int, tuple[tuple[str, str, str], ...]]
 
