@@ -12,6 +12,7 @@
 
 #include "levels/level_error.h"
 #include "levels/level_search.h"
+#include "support/calculation_inputs.h"
 
 namespace numerov {
 namespace {
@@ -24,30 +25,15 @@ struct ReferenceCase {
     double charge_at_origin;
 };
 
+// The shared inputs of each kind with the search's L, Rmax and N (the
+// energy is the search's to choose).
 CalculationInput orsenda(float z, float a, float a1, float a2, int l, float rmax, int points) {
-    CalculationInput in;
-    in.point_count = points;
-    in.kind = PotentialKind::Orsenda;
-    in.nuclear_charge = z;
-    in.param_A = a;
-    in.param_a1 = a1;
-    in.param_a2 = a2;
-    in.angular_momentum = float(l);
-    in.max_radius = rmax;
-    return in;
+    return testing::with_run(testing::orsenda(z, a, a1, a2), float(l), CalculationInput{}.energy, rmax, points);
 }
 
 CalculationInput gsz(float z, float h, float d, float electrons, int l, float rmax, int points) {
-    CalculationInput in;
-    in.point_count = points;
-    in.kind = PotentialKind::GreenSellinZachor;
-    in.nuclear_charge = z;
-    in.param_H = h;
-    in.param_D = d;
-    in.electron_count = electrons;
-    in.angular_momentum = float(l);
-    in.max_radius = rmax;
-    return in;
+    return testing::with_run(testing::green_sellin_zachor(z, h, d, electrons), float(l), CalculationInput{}.energy,
+                             rmax, points);
 }
 
 // n, E and P'(0) from the reference.
