@@ -49,6 +49,12 @@ inline constexpr FaultMessage device_io_error{FaultCode::DeviceIoError, "Device 
 
 class Fault : public std::runtime_error {
 public:
+    // A fault may be raised when no descriptor is free (an open refused for
+    // that reason), and UndefinedBehaviorSanitizer's type check of the member
+    // set here opens a pipe: the constructor is left out of that check.
+#if defined(__clang__) || defined(__GNUC__)
+    __attribute__((no_sanitize("vptr")))
+#endif
     explicit Fault(FaultMessage report) : std::runtime_error(std::string(report.text)), m_code(report.code) {}
     std::string_view report_message() const noexcept { return what(); }
     FaultCode code() const noexcept { return m_code; }
