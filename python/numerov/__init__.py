@@ -90,9 +90,10 @@ def _points(points):
 
 def _parameters(parameters):
     """The kind's parameters by name, each a real (or a text where the kind
-    takes one); which belong to the kind the library checks."""
+    takes one; None there is the text not given); which belong to the kind
+    the library checks."""
     return {name: value if name in _TEXT_PARAMETERS and isinstance(value, str) else _real(value, name)
-            for name, value in parameters.items()}
+            for name, value in parameters.items() if not (name in _TEXT_PARAMETERS and value is None)}
 
 
 class Picture:
@@ -229,7 +230,7 @@ class Calculation:
 def _request(kind, charge, L, energy, rmax, points, parameters):
     # Without a kind: 4, the user's formula, where potential= gives one, else 1.
     if kind is None:
-        kind = 4 if "potential" in parameters else 1
+        kind = 4 if parameters.get("potential") is not None else 1
     return (_kind(kind), _real(charge, "charge"), _real(L, "L"), _real(energy, "energy"), _real(rmax, "rmax"),
             _points(points), _parameters(parameters))
 
@@ -418,7 +419,11 @@ def _keywords(function, before):
     signature = inspect.signature(function)
     kept = [p for p in signature.parameters.values() if p.kind != p.VAR_KEYWORD]
     names = [name for kind in sorted(PARAMETERS) for name, _label, _unit in PARAMETERS[kind]]
-    extra = [inspect.Parameter(name, inspect.Parameter.KEYWORD_ONLY, default=0, annotation=float) for name in names]
+    # A number left out is 0; a text (the formula) left out is None.
+    extra = [inspect.Parameter(name, inspect.Parameter.KEYWORD_ONLY, default=None, annotation=str | None)
+             if name in _TEXT_PARAMETERS else
+             inspect.Parameter(name, inspect.Parameter.KEYWORD_ONLY, default=0, annotation=float)
+             for name in names]
     at = next((i for i, p in enumerate(kept) if p.name == before), len(kept))
     function.__signature__ = signature.replace(parameters=kept[:at] + extra + kept[at:])
 

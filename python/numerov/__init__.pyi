@@ -79,7 +79,7 @@ class Calculation:
 
 def calculate(kind: int | None = None, charge: float = 1, L: float = 0, energy: float = -0.5, rmax: float = 30,
               points: int = 401, *, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0,
-              electrons: float = 0, potential: str = ...) -> Calculation: ...
+              electrons: float = 0, potential: str | None = None) -> Calculation: ...
 
 class Level:
     n: int
@@ -101,7 +101,7 @@ class Levels(list[Level]):
 
 def levels(n: int | Iterable[int] | None = None, *, below: float | None = None, kind: int | None = None,
            charge: float = 1, L: int = 0, rmax: float | None = None, points: int = 401, A: float = 0, a1: float = 0,
-           a2: float = 0, H: float = 0, D: float = 0, electrons: float = 0, potential: str = ...) -> Levels: ...
+           a2: float = 0, H: float = 0, D: float = 0, electrons: float = 0, potential: str | None = None) -> Levels: ...
 
 class ScanResult:
     @property
@@ -126,7 +126,7 @@ class ScanResult:
 
 def scan(energies: npt.ArrayLike, *, kind: int | None = None, charge: float = 1, L: float = 0, rmax: float = 30,
          points: int = 401, A: float = 0, a1: float = 0, a2: float = 0, H: float = 0, D: float = 0,
-         electrons: float = 0, potential: str = ..., threads: int | None = None) -> ScanResult: ...
+         electrons: float = 0, potential: str | None = None, threads: int | None = None) -> ScanResult: ...
 
 PARAMETERS: dict[int, tuple[tuple[str, str, str], ...]]
 

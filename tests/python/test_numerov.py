@@ -360,3 +360,7 @@ def test_a_potential_of_the_users_own():
     assert abs(numerov.levels(2, L=1, potential="harmonic")[0].energy - 2.5) < 1e-4
     c = numerov.calculate(potential="-1/r", energy=-0.5, rmax=30)
     assert abs(c.peak - 2 / math.e) < 1e-4 and abs(c.peak_r - 1) < 0.01
+    # potential=None is the formula not given: hydrogen 1s, as with no keyword.
+    assert numerov.calculate(potential=None).peak == numerov.calculate().peak
+    with pytest.raises(ValueError, match="needs potential"):
+        numerov.calculate(kind=4, potential=None)

@@ -78,7 +78,7 @@ def test_every_parameter_of_the_kinds_table_is_a_keyword_in_the_stub(name):
     assert table and table <= keywords
     # The text parameter is a text in the stub, as the module takes it.
     annotations = {p.arg: ast.unparse(p.annotation) for p in STUB_FUNCTIONS[name].args.kwonlyargs}
-    assert annotations["potential"] == "str"
+    assert annotations["potential"] == "str | None"
 
 
 def _runtime_members(cls):
