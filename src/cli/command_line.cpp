@@ -71,17 +71,9 @@ ParsedCommandLine parse_command_line(int argc, char* const argv[]) {
                 if (!options.language) return "unknown language '" + std::string(read.argument) + "' for '--lang' (es or en)";
                 return {};
             case Option::automatic_choice: options.handed_over.automatic = true; return {};
-            case Option::window_refused: {
-                const std::string_view value = read.argument;
-                const std::size_t colon = value.find(':');
-                for (const auto& [refusal, name] : refusal_names) {
-                    if (value.substr(0, colon) != name || colon == std::string_view::npos) continue;
-                    options.handed_over.window_refusal = refusal;
-                    options.handed_over.window_why_not = value.substr(colon + 1);
-                    return {};
-                }
-                return "unknown value '" + std::string(value) + "' for '--after-window-refused'";
-            }
+            case Option::window_refused:
+                if (read_window_refusal(read.argument, options.handed_over)) return {};
+                return "unknown value '" + std::string(read.argument) + "' for '--after-window-refused'";
             default: return "unknown option '" + read.name + "'";
         }
     });
@@ -107,6 +99,18 @@ std::vector<std::string> hand_over_options(const HandedOver& handed_over) {
 
 bool is_hand_over_option(std::string_view argument) {
     return argument == automatic_choice_option || argument.starts_with(window_refused_option);
+}
+
+bool read_window_refusal(std::string_view value, HandedOver& handed_over) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos) return false;
+    for (const auto& [refusal, name] : refusal_names) {
+        if (value.substr(0, colon) != name) continue;
+        handed_over.window_refusal = refusal;
+        handed_over.window_why_not = value.substr(colon + 1);
+        return true;
+    }
+    return false;
 }
 
 std::string usage_line() {

@@ -64,6 +64,9 @@ std::vector<std::string> hand_over_options(const HandedOver& handed_over);
 // Whether `argument` is one of those options, which the next program gets
 // afresh instead.
 bool is_hand_over_option(std::string_view argument);
+// Reads the value of --after-window-refused (KIND:WHY) into `handed_over`;
+// false when it is no such value.
+bool read_window_refusal(std::string_view value, HandedOver& handed_over);
 
 // What the program could not open, and why, when it finds no screen to show.
 struct NoScreen {

@@ -30,7 +30,7 @@ const std::vector<std::string>& calculation() {
     }();
     return names;
 }
-enum : int { energy_id = 300, export_id, lang_id, window_id, terminal_id, explore_id };
+enum : int { energy_id = 300, export_id, lang_id, window_id, terminal_id, explore_id, window_refused_id };
 
 const std::vector<option>& long_options() {
     static const std::vector<option> options = [] {
@@ -44,6 +44,8 @@ const std::vector<option>& long_options() {
         list.push_back({"window", no_argument, nullptr, window_id});
         list.push_back({"terminal", no_argument, nullptr, terminal_id});
         list.push_back({"explore", no_argument, nullptr, explore_id});
+        // The window's program's, as it hands the view back (not in --help).
+        list.push_back({"after-window-refused", required_argument, nullptr, window_refused_id});
         list.push_back({"help", no_argument, nullptr, 'h'});
         list.push_back({"version", no_argument, nullptr, 'V'});
         list.push_back({nullptr, 0, nullptr, 0});
@@ -84,6 +86,9 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
         case 'h': o.help = true; return {};
         case 'V': o.version = true; return {};
         case explore_id: return {};
+        case window_refused_id:
+            if (read_window_refusal(read.argument, o.handed_over)) return {};
+            return "unknown value '" + std::string(read.argument) + "' for '--after-window-refused'";
         case window_id:
         case terminal_id: {
             const ConsoleChoice asked = read.id == window_id ? ConsoleChoice::Window : ConsoleChoice::Terminal;

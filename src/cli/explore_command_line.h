@@ -19,6 +19,8 @@ struct ExploreCommandLine {
     std::optional<std::string> export_path;  // .svg, .pdf or .png
     bool help = false;
     bool version = false;
+    // Why the window's program gave the view back (--after-window-refused).
+    HandedOver handed_over;
 };
 
 struct ParsedExploreCommandLine {

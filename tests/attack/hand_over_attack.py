@@ -155,14 +155,17 @@ for stdin_kind in kinds:
 
 # The program folder's layouts: a sibling that is numerov again (a link, or
 # the other console's program), one that cannot run.
-def layout(name, make, argv, phrase):
+DIALOGUE = ("numerov", "numerov-terminal", "numerov-window")
+
+
+def layout(name, make, argv, phrase, programs=DIALOGUE, ends="tty", display=":1"):
     folder = tempfile.mkdtemp(prefix="numerov-layout-")
     try:
-        for program in ("numerov", "numerov-terminal", "numerov-window"):
+        for program in programs:
             if os.path.exists(f"{BUILD}/{program}"):
                 shutil.copy(f"{BUILD}/{program}", folder)
         make(folder)
-        status, said, took = run(name, [f"{folder}/numerov"] + argv, "tty", "tty", env=dict(no_display, DISPLAY=":1"))
+        status, said, took = run(name, [f"{folder}/numerov"] + argv, ends, ends, env=dict(no_display, DISPLAY=display))
         check(name, status == 1 and took < 5 and phrase in said and len(said.splitlines()) == 1,
               f"status {status} in {took:.1f} s, said {said!r}")
     finally:
@@ -193,6 +196,37 @@ layout("window's interpreter missing", lambda f: script(f, "numerov-window", "#!
        "its interpreter /nonexistent/sh is missing")
 layout("window missing", lambda f: os.remove(f"{f}/numerov-window"), ["--window"],
        "the package numerov-window brings it")
+
+# The explore view's programs, in the same layouts. Its ends are the null
+# device, so that the terminal it falls back to refuses at once, and its
+# display one that is not there, so that no window opens.
+absent_display = next(f":{n}" for n in range(150, 250)
+                      if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
+EXPLORE = ("numerov", "numerov-explore", "numerov-explore-window")
+explore_layouts = [
+    ("explore a link to numerov", "numerov-explore", "numerov", [], "it is this program (numerov) again"),
+    ("explore's window a link to explore", "numerov-explore-window", "numerov-explore", [],
+     "it is this program (numerov-explore) again"),
+    ("explore's window a link to explore, --window", "numerov-explore-window", "numerov-explore", ["--window"],
+     "it is this program (numerov-explore) again"),
+    ("explore a link to its window", "numerov-explore", "numerov-explore-window", [],
+     "it is this program (numerov-explore-window) again"),
+    ("explore missing", "numerov-explore", None, [], "the package numerov brings it"),
+    ("explore's window missing, a display named", "numerov-explore-window", None, [],
+     "the package numerov-window brings it"),
+    ("explore's window without the execute bit", "numerov-explore-window", 0o644, ["--window"],
+     "it lacks the execute permission"),
+]
+if os.path.exists(f"{BUILD}/numerov-explore-window"):
+    for name, program, change, argv, phrase in explore_layouts:
+        def make(folder, program=program, change=change):
+            if isinstance(change, str):
+                relink(folder, program, change)
+            elif change is None:
+                os.remove(f"{folder}/{program}")
+            else:
+                os.chmod(f"{folder}/{program}", change)
+        layout(name, make, ["--explore"] + argv, phrase, programs=EXPLORE, ends="null", display=absent_display)
 
 # Displays that take the connection and then never answer, or drop it.
 if os.path.exists(f"{BUILD}/numerov-window"):
@@ -226,6 +260,15 @@ if os.path.exists(f"{BUILD}/numerov-window"):
         check(name, status == 1 and took < 8 and "no graphics display" in said, f"status {status} in {took:.1f} s: {said!r}")
         if behaviour == "hung":
             check(name, "did not answer" in said, said)
+            for argv in (["--explore", "--window"], ["--explore"]):
+                explore_name = f"{name}, {' '.join(argv)}"
+                status, said, took = run(explore_name, [f"{BUILD}/numerov"] + argv, "null", "null", env=env)
+                check(explore_name, status == 1 and took < 8 and "did not answer" in said and len(said.splitlines()) == 1,
+                      f"status {status} in {took:.1f} s: {said!r}")
+            status, said, took = run(name + ", --explore, SIGTERM", [f"{BUILD}/numerov", "--explore"], "null", "null",
+                                     env=env, kill_after=1.0)
+            check(f"{name}, --explore, SIGTERM after 1 s", status == -signal.SIGTERM and took < 3,
+                  f"status {status} in {took:.1f} s")
             for quit_signal_after in (0.3, 2.0):
                 status, said, took = run(name + ", SIGTERM", [f"{BUILD}/numerov", "--window"], "null", "null", env=env,
                                          kill_after=quit_signal_after)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "cli/explore_command_line.h"
 #include "cli/program_conventions.h"
@@ -12,6 +13,7 @@
 #include "explore_front/view_files.h"
 #include "explore_front/explore_start.h"
 #include "explore_terminal/explore_terminal.h"
+#include "programs/start/hand_over.h"
 #include "services/dialogue_language.h"
 
 namespace {
@@ -20,14 +22,18 @@ constexpr const char* program_name = "numerov";
 
 // The window's program where a display is named or the window is asked
 // for; else, or where that program cannot start, the terminal.
-int show(numerov::explore::ExploreState& state, numerov::ConsoleChoice console, char* argv[]) {
+int show(numerov::explore::ExploreState& state, const numerov::ExploreCommandLine& options, int argc, char* argv[]) {
     using namespace numerov;
-    std::string window_why_not;
+    const ConsoleChoice console = options.console;
+    // Where the window's program gave the view back, why it did.
+    std::string window_why_not = options.handed_over.window_why_not;
     if (console != ConsoleChoice::Terminal) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if (console == ConsoleChoice::Window || (display && *display) || (wayland && *wayland)) {
-            window_why_not = explore::start_beside(explore::explore_window_program, argv, nullptr);
+            const std::vector<std::string> arguments(argv + 1, argv + argc);
+            window_why_not =
+                run_beside(explore::explore_window_program, "numerov-window", "numerov-explore", arguments).why;
             if (console == ConsoleChoice::Window) {
                 std::fprintf(stderr, "%s: %s\n", program_name, window_why_not.c_str());
                 return 1;
@@ -73,5 +79,5 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
-    return show(state, options.console, argv);
+    return show(state, options, argc, argv);
 }

@@ -4,21 +4,18 @@
 // hands over to the program that shows the screen: numerov-window where a
 // display opens, numerov-terminal in the terminal (over SSH, say). This
 // program links neither SDL nor libchafa, and carries its C++ runtime.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/explore_command_line.h"
 #include "consoles/stream/stream_console.h"
 #include "core/fault.h"
 #include "dialogue/program.h"
 #include "programs/start/console_program.h"
+#include "programs/start/hand_over.h"
 #include "screen/screen_model.h"
-#include "services/install_layout.h"
 #include "services/quit_signals.h"
 
 namespace {
@@ -44,24 +41,16 @@ std::optional<numerov::RunEnd> run_stream(const numerov::CommandLine& options, n
 
 // The explore view is a program of its own beside this one (it links
 // cairo): replaced by it, with the same arguments; returns only on failure.
-int hand_over_to_explore(char* argv[]) {
-    const std::string folder = numerov::executable_folder();
-    const std::string path = folder + "/numerov-explore";
-    argv[0] = const_cast<char*>(path.c_str());
-    if (!folder.empty()) execv(path.c_str(), argv);
-    const int error = folder.empty() ? ENOENT : errno;
-    if (error == ENOENT) {
-        std::fprintf(stderr, "numerov: the numerov-explore program %s is missing: the package numerov brings it\n",
-                     path.c_str());
-    } else {
-        std::fprintf(stderr, "numerov: cannot start %s: %s\n", path.c_str(), std::strerror(error));
-    }
-    return 1;
+int hand_over_to_explore(int argc, char* argv[]) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const numerov::ProgramRefusal refusal = numerov::run_beside("numerov-explore", "numerov", "numerov", arguments);
+    std::fprintf(stderr, "numerov: %s\n", refusal.why.c_str());
+    return numerov::exit_status::failure;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (numerov::asks_for_explore(argc, argv)) return hand_over_to_explore(argv);
+    if (numerov::asks_for_explore(argc, argv)) return hand_over_to_explore(argc, argv);
     return numerov::console_program_main(numerov::ConsoleChoice::Stream, run_stream, argc, argv);
 }

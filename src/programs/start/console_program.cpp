@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "cli/program_conventions.h"
@@ -23,6 +21,7 @@
 #include "services/quit_signals.h"
 #include "services/system_clock.h"
 #include "programs/start/console_route.h"
+#include "programs/start/hand_over.h"
 #include "services/io_mode.h"
 
 namespace numerov {
@@ -123,28 +122,6 @@ struct Refusal {
     std::string why;
 };
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Why a program file that is there did not run (execv said `error`).
-std::string why_it_did_not_start(const std::string& path, const struct stat& file, int error) {
-    if (error == ENOENT) {
-        // The file is there: what is missing is what it asks to run it.
-        std::ifstream in(path, std::ios::binary);
-        std::string first_line;
-        std::getline(in, first_line);
-        if (first_line.starts_with("#!")) {
-            const std::size_t from = std::min(first_line.find_first_not_of(" \t", 2), first_line.size());
-            const std::string interpreter = first_line.substr(from, first_line.find_first_of(" \t\r", from) - from);
-            return "cannot start " + path + ": its interpreter " + interpreter + " is missing";
-        }
-        return "cannot start " + path + ": the program loader it needs is missing";
-    }
-    if (error == EACCES && (file.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) {
-        return "cannot start " + path + ": it lacks the execute permission";
-    }
-    return "cannot start " + path + ": " + std::strerror(error);
-}
-
 // Replaces this process by the program of `console`, found beside this one,
 // with the same arguments and the hand-over's options. Returns only when
 // that cannot be done, with the reason. It never starts the file it runs
@@ -152,37 +129,15 @@ std::string why_it_did_not_start(const std::string& path, const struct stat& fil
 // would start itself over and over.
 Refusal hand_over_to(ConsoleChoice console, ConsoleChoice own, const HandedOver& handed_over, char* argv[]) {
     const char* program = program_of(console);
-    const std::string folder = executable_folder();
-    if (folder.empty()) return {WindowRefusal::CannotStart, std::string("cannot find ") + program + ": /proc is not mounted"};
-    const std::string path = (std::filesystem::path(folder) / program).string();
-    struct stat target {};
-    const bool there = stat(path.c_str(), &target) == 0;
-    if (struct stat self {}; there && stat("/proc/self/exe", &self) == 0 && same_file(target, self)) {
-        return {WindowRefusal::CannotStart, "cannot start " + path + ": it is this program (" + program_of(own) +
-                                                ") again, not the " + program + " program"};
-    }
-    // Named by its own path, so that what the dynamic loader says of a
-    // library it lacks names the program that needs it.
-    std::vector<std::string> words{path};
-    for (std::string& option : hand_over_options(handed_over)) words.push_back(std::move(option));
+    std::vector<std::string> arguments = hand_over_options(handed_over);
     for (int i = 1; argv[i]; ++i) {
-        if (!is_hand_over_option(argv[i])) words.emplace_back(argv[i]);
+        if (!is_hand_over_option(argv[i])) arguments.emplace_back(argv[i]);
     }
-    std::vector<char*> arguments;
-    for (std::string& word : words) arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-    // The exec itself tells whether it may run (access(2) would ask with the
-    // real user's rights, not those the exec uses).
-    execv(path.c_str(), arguments.data());
-    const int error = errno;
-    if (error == ENOENT && !there) {
-        // The window comes in a package of its own; the others are the
-        // program's own package.
-        const std::string package = console == ConsoleChoice::Window ? program : "numerov";
-        return {WindowRefusal::Missing,
-                "the " + std::string(program) + " program " + path + " is missing: the package " + package + " brings it"};
-    }
-    return {WindowRefusal::CannotStart, why_it_did_not_start(path, target, error)};
+    // The window comes in a package of its own; the others are the
+    // program's own package.
+    const char* package = console == ConsoleChoice::Window ? program : "numerov";
+    const ProgramRefusal refusal = run_beside(program, package, program_of(own), arguments);
+    return {refusal.missing ? WindowRefusal::Missing : WindowRefusal::CannotStart, refusal.why};
 }
 
 bool display_named() {
