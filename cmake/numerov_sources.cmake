@@ -85,7 +85,7 @@ set(NUMEROV_LAYER_explore_cairo_USES explore)
 set(NUMEROV_LAYER_explore_front_USES explore_cairo results services cli)
 set(NUMEROV_LAYER_explore_terminal_USES explore_front terminal)
 set(NUMEROV_LAYER_explore_window_USES explore_front)
-set(NUMEROV_LAYER_cli_USES text solver)
+set(NUMEROV_LAYER_cli_USES text solver formula)
 set(NUMEROV_LAYER_start_FOLDER programs/start)
 set(NUMEROV_LAYER_start_USES consoles dialogue cli)
 

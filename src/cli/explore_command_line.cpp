@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/program_conventions.h"
+#include "formula/formula_potential.h"
 #include "solver/calculation_request.h"
 #include "solver/potential_kinds.h"
 #include "text/answer_parsing.h"
@@ -81,6 +82,7 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
     CalculationInput input = defaults;
     std::vector<std::string_view> parameters_given;
     bool console_given = false;
+    bool kind_given = false;
     parsed.error = cli::read_options(argc, argv, "hV", long_options().data(), [&](const cli::ReadOption& read) -> std::string {
         switch (read.id) {
         case 'h': o.help = true; return {};
@@ -129,8 +131,22 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
             return "--rmax needs a radius above 0 in the explore view, not 'auto'";
         }
         if (name == "kind" && std::strcmp(read.argument, "0") == 0) {
-            return "--kind needs 1, 2 or 3 in the explore view, not '0'";
+            return "--kind needs 1, 2, 3 or 4 (a formula) in the explore view, not '0'";
         }
+        if (name == "potential") {
+            // The user's formula, read where it is given: it implies kind 4,
+            // as with numerov-levels, unless --kind says otherwise.
+            auto formula = read_formula(read.argument);
+            if (const FormulaRefusal* refused = std::get_if<FormulaRefusal>(&formula)) {
+                return "--potential needs a formula in r: at character " + std::to_string(refused->position) + ", " +
+                       refused->reason + ", not '" + std::string(read.argument) + "'";
+            }
+            input.user_potential = std::get<std::shared_ptr<const UserPotential>>(formula);
+            if (!kind_given) input.kind = PotentialKind::Formula;
+            parameters_given.push_back(name);
+            return {};
+        }
+        if (name == "kind") kind_given = true;
         // Read as the dialogue reads numbers; a text that is none fails its
         // value's rule as NaN does.
         const NumberAnswer answer = parse_number_answer(read.argument);
@@ -163,10 +179,14 @@ std::string explore_help_text() {
            "                      display opens, else the terminal)\n"
            "      --lang L        es (default) or en\n"
            "      --kind K        potential: 1 hydrogen-like (default), 2 Orsenda,\n"
-           "                      3 Green-Sellin-Zachor\n"
+           "                      3 Green-Sellin-Zachor, 4 a formula (--potential)\n"
            "      --charge Z      nuclear charge (default 1)\n"
            "      --A A --a1 a1 --a2 a2     parameters of kind 2 (default 0)\n"
            "      --H H --D D --electrons N parameters of kind 3 (default 0; D not 0)\n"
+           "      --potential V   kind 4, V(r) of your own: a formula in r such as\n"
+           "                      '0.5*r^2' or '-2*exp(-0.5*r)/r' (+ - * / ^, exp, sqrt,\n"
+           "                      log, sin, tanh, abs, ..., _pi), or a preset: harmonic,\n"
+           "                      yukawa, woods-saxon, coulomb; its states may lie above 0\n"
            "      --L L           angular momentum, a whole number (default 0)\n"
            "      --points N      point count as the dialogue takes it (default 400: 401)\n"
            "      --rmax R        maximum radius of the grid (default 30)\n"

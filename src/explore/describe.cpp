@@ -32,7 +32,7 @@ constexpr std::string_view l_letters = "spdfghiklmnoqrtuv";
 
 std::string_view kind_name(const ExploreTexts& t, PotentialKind kind) {
     const int k = static_cast<int>(kind);
-    return t.kind_names[k >= 0 && k <= 3 ? k : 0];
+    return t.kind_names[k >= 0 && k <= 4 ? k : 0];
 }
 
 std::string state_name(int n, int l) {
@@ -118,8 +118,10 @@ std::string failure_line(const ExploreState& state, const ExploreTexts& t) {
 
 std::string header(const ExploreState& state, const ExploreTexts& t) {
     const CalculationInput& in = state.input;
-    std::string h = std::string(t.title) + " - " + std::string(kind_name(t, in.kind)) + ":  Z = " +
-                    round_trip_text(in.nuclear_charge);
+    std::string h = std::string(t.title) + " - " + std::string(kind_name(t, in.kind)) + ":  ";
+    // The user's formula has no Z; it is named as written.
+    if (in.kind == PotentialKind::Formula && in.user_potential) h += "V(r) = " + in.user_potential->formula();
+    else h += "Z = " + round_trip_text(in.nuclear_charge);
     for (Field f : {Field::A, Field::a1, Field::a2, Field::H, Field::D, Field::Electrons}) {
         if (field_applies(state, f)) h += "  " + std::string(field_name(f)) + " = " + field_value_text(state, f);
     }

@@ -156,7 +156,22 @@ void refresh(ExploreState& state) {
         CalculationInput search = input;
         search.energy = 0;
         try {
-            std::vector<Level> found = find_states_below(search, false, 0);
+            // A formula's states may lie above 0 (the harmonic well): they
+            // are searched one n at a time, as numerov-levels --n searches
+            // them, up to the first this grid does not hold.
+            std::vector<Level> found;
+            if (input.kind == PotentialKind::Formula) {
+                const int l = static_cast<int>(input.angular_momentum);
+                for (int n = l + 1; found.size() < ladder_levels_shown; ++n) {
+                    Level level = find_state(search, n);
+                    const bool stop = !level.found;
+                    if (!stop || found.empty()) found.push_back(std::move(level));
+                    if (stop) break;
+                }
+                if (found.size() == 1 && !found.front().found) found.front().n = 0;
+            } else {
+                found = find_states_below(search, false, 0);
+            }
             // The view names the request's values as numerov's options.
             for (Level& level : found) level.message = with_names(level.message, "--");
             if (found.size() == 1 && found.front().n == 0) {

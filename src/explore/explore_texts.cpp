@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, 10> spanish_help{
 
 constexpr ExploreTexts english{
     .title = "numerov explore",
-    .kind_names = {"no potential", "hydrogen-like Z/r", "Orsenda", "Green-Sellin-Zachor"},
+    .kind_names = {"no potential", "hydrogen-like Z/r", "Orsenda", "Green-Sellin-Zachor", "formula"},
     .radial_axis = "r (bohr)",
     .wave_label = "P(r)",
     .density_label = "|P(r)|²",
@@ -77,7 +77,7 @@ constexpr ExploreTexts english{
 
 constexpr ExploreTexts spanish{
     .title = "numerov explorar",
-    .kind_names = {"sin potencial", "hidrogenoide Z/r", "de Orsenda", "de Green-Sellin-Zachor"},
+    .kind_names = {"sin potencial", "hidrogenoide Z/r", "de Orsenda", "de Green-Sellin-Zachor", "propio V(r)"},
     .radial_axis = "r (bohr)",
     .wave_label = "P(r)",
     .density_label = "|P(r)|²",

@@ -11,7 +11,7 @@ namespace numerov::explore {
 
 struct ExploreTexts {
     std::string_view title;                 // before the potential's name
-    std::string_view kind_names[4];         // by PotentialKind: none, 1, 2, 3
+    std::string_view kind_names[5];         // by PotentialKind: none, 1, 2, 3, 4
     std::string_view radial_axis;           // the r axis, in bohr
     std::string_view wave_label;            // P(r)
     std::string_view density_label;         // |P(r)|^2

@@ -82,7 +82,7 @@ std::vector<std::string> text_view(const ExploreState& state, int columns, int r
                               : std::string(t.key_hints));
 
     std::vector<std::string> lines;
-    std::string header = std::string(t.title) + " - " + std::string(t.kind_names[std::clamp(static_cast<int>(in.kind), 0, 3)]) +
+    std::string header = std::string(t.title) + " - " + std::string(t.kind_names[std::clamp(static_cast<int>(in.kind), 0, 4)]) +
                          ": Z = " + round_trip_text(in.nuclear_charge);
     for (Field f : {Field::A, Field::a1, Field::a2, Field::H, Field::D, Field::Electrons}) {
         if (field_applies(state, f)) header += "  " + std::string(field_name(f)) + " = " + field_value_text(state, f);

@@ -45,7 +45,7 @@ const std::map<std::string, std::set<std::string>>& allowed_uses() {
         {"consoles/window", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"consoles/terminal", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
         {"consoles/web", {"core", "text", "screen", "ports", "pictures", "services", "consoles"}},
-        {"cli", {"core", "text", "solver"}},
+        {"cli", {"core", "text", "solver", "formula"}},
         {"levels", {"core", "text", "solver"}},
         // The user's own potential read by the expression library.
         {"formula", {"core", "solver"}},
