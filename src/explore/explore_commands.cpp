@@ -7,6 +7,7 @@
 #include "core/fault.h"
 #include "explore/explore_texts.h"
 #include "levels/level_table.h"
+#include "solver/potential.h"
 #include "text/answer_parsing.h"
 
 namespace numerov::explore {
@@ -95,6 +96,21 @@ void toggle_density(ExploreState& state) { state.density = !state.density; }
 void toggle_help(ExploreState& state) { state.help = !state.help; }
 void leave(ExploreState& state) { state.leave = true; }
 
+// Where the bound states end: 0 for the built-in kinds, which vanish far
+// out; for a formula V(Rmax) + L(L+1)/(2 Rmax^2), where the seeds' decay
+// rate is 0 (its states may lie above 0, as the harmonic well's).
+namespace {
+long double energy_ceiling(const CalculationInput& input) {
+    if (input.kind != PotentialKind::Formula || !input.user_potential || !(input.max_radius > 0)) return 0;
+    try {
+        const long double r = input.max_radius, l = input.angular_momentum;
+        return static_cast<long double>(central_potential(input, input.max_radius)) + l * (l + 1) / (2 * r * r);
+    } catch (const Fault&) {
+        return 0;
+    }
+}
+}  // namespace
+
 void start_homing(ExploreState& state) {
     const ExploreTexts& texts = explore_texts(state.language);
     refresh(state);
@@ -140,7 +156,8 @@ void homing_step(ExploreState& state) {
         if (here == Advice::TooLow) {
             h.low = e;
             const long double up = static_cast<long double>(e) + h.reach;
-            next = up < 0 ? static_cast<Stored>(up) : static_cast<Stored>(static_cast<long double>(e) / 2);
+            const long double top = energy_ceiling(state.input);
+            next = up < top ? static_cast<Stored>(up) : static_cast<Stored>((static_cast<long double>(e) + top) / 2);
         } else {
             h.high = e;
             next = static_cast<Stored>(static_cast<long double>(e) - h.reach);

@@ -4,6 +4,7 @@
 SVG's text is text; the command line's refusals and a file that cannot be
 written are one line each with their statuses."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -42,7 +43,8 @@ with tempfile.TemporaryDirectory() as folder:
     for case, options in (("hydrogen", ["--lang", "en"]),
                           ("2p", ["--lang", "es", "--L", "1", "--rmax", "40", "--energy", "-0.2"]),
                           ("orsenda", ["--kind", "2", "--charge", "3", "--A", "2", "--a1", "1.5", "--a2", "0.8",
-                                       "--rmax", "20", "--energy", "-1", "--points", "1001"])):
+                                       "--rmax", "20", "--energy", "-1", "--points", "1001"]),
+                          ("harmonic", ["--lang", "en", "--potential", "0.5*r^2", "--rmax", "8", "--energy", "1.4"])):
         files = {ext: os.path.join(folder, f"{case}.{ext}") for ext in ("png", "svg", "pdf")}
         for ext, path in files.items():
             done = run(*options, "--export", path)
@@ -59,10 +61,19 @@ with tempfile.TemporaryDirectory() as folder:
         title = "numerov explore" if "en" in options else "numerov explorar"
         check(title in text, f"{case}: the PDF's text lacks {title!r}")
         check("<text" in open(files["svg"], encoding="utf-8").read(), f"{case}: the SVG has no <text>")
+        if case == "harmonic":
+            # V = r^2/2: E = 2 nodes + L + 3/2, so 3/2, 7/2, 11/2 for L = 0.
+            check("V(r) = 0.5*r^2" in text, f"{case}: the PDF's text does not name the formula")
+            svg = open(files["svg"], encoding="utf-8").read()
+            for n, exact in ((1, 1.5), (2, 3.5), (3, 5.5)):
+                found = re.search(rf">{n}s (-?[0-9.]+)<", svg)
+                check(found is not None and abs(float(found.group(1)) - exact) < 1e-3,
+                      f"{case}: ladder {n}s {found.group(1) if found else None}, not {exact}")
 
     # Refusals: one line and status 2; a file that cannot be made: status 1.
     for args in (["--export", os.path.join(folder, "view.txt")], ["--rmax", "auto"], ["--energy", "x"],
-                 ["--A", "1"], ["--nonsense"], ["--window", "--terminal"]):
+                 ["--A", "1"], ["--nonsense"], ["--window", "--terminal"], ["--potential", "0.5*r^^2"],
+                 ["--kind", "4"], ["--kind", "1", "--potential", "r"]):
         done = run(*args)
         check(done.returncode == 2, f"{args}: status {done.returncode}")
         check(done.stderr.startswith("numerov: ") and done.stderr.count("\n") == 2, f"{args}: {done.stderr!r}")
