@@ -68,14 +68,6 @@ bool has_suffix(const std::string& text, const char* suffix) {
 
 }  // namespace
 
-bool asks_for_explore(int argc, char* const argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) return false;
-        if (std::strcmp(argv[i], "--explore") == 0) return true;
-    }
-    return false;
-}
-
 ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[], const CalculationInput& defaults) {
     ParsedExploreCommandLine parsed;
     ExploreCommandLine& o = parsed.options;
