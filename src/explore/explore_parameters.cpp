@@ -14,6 +14,8 @@ namespace numerov::explore {
 namespace {
 
 constexpr Stored smallest_step = 1e-7f, largest_step = 10;
+constexpr std::string_view formula_needs_program =
+    "the formula potential needs the installed program (numerov --explore --potential)";
 
 // The calculation's names but the energy, which the view takes on its own.
 bool is_calculation_name(std::string_view name) {
@@ -54,7 +56,11 @@ std::vector<std::string> open_with(ExploreState& state, const std::vector<Parame
     const Parameter* nodes = nullptr;
     const Parameter* step = nullptr;
     for (const Parameter& p : given) {
-        if (is_calculation_name(p.name)) {
+        if (p.name == "potential") {
+            // The formula is read where the expression library is (the
+            // installed program, Python); here it never stands for V = 0.
+            refusals.push_back("--potential: " + std::string(formula_needs_program));
+        } else if (is_calculation_name(p.name)) {
             // Read as the dialogue reads numbers; a text that is none fails
             // its value's rule as NaN does.
             const NumberAnswer answer = parse_number_answer(p.value);
@@ -78,6 +84,10 @@ std::vector<std::string> open_with(ExploreState& state, const std::vector<Parame
         } else {
             refusals.push_back("no parameter '" + p.name + "'");
         }
+    }
+    if (input.kind == PotentialKind::Formula && !input.user_potential) {
+        refusals.push_back("--kind 4: " + std::string(formula_needs_program));
+        input.kind = state.input.kind;
     }
     state.input = input;
     if (step) {

@@ -61,7 +61,9 @@ constexpr std::array<PotentialParameter, 3> green_sellin_zachor_parameters{{
 // function call without one; one beyond the single range, an overflow, as
 // a stored value of the built-in kinds.
 Stored formula(const CalculationInput& input, Stored r) {
-    if (!input.user_potential) return 0;
+    // No formula read (a build without the expression library): no value,
+    // never V = 0.
+    if (!input.user_potential) throw Fault(message::illegal_function_call);
     const double v = input.user_potential->value_at(double(r));
     if (std::isnan(v)) throw Fault(message::illegal_function_call);
     const Stored stored = static_cast<Stored>(v);

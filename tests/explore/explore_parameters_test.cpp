@@ -126,3 +126,27 @@ TEST(ExploreParameters, TheParametersOpenTheSameView) {
 
 }  // namespace
 }  // namespace numerov::explore
+
+namespace numerov::explore {
+namespace {
+
+// Where no formula can be read (the page's build), kind 4 and a formula are
+// refused in the message line and the view computes the kind it had, never
+// V = 0.
+TEST(ExploreParameters, AFormulaWithoutItsReaderIsRefused) {
+    for (const std::vector<Parameter>& given :
+         {std::vector<Parameter>{{"kind", "4"}}, {{"potential", "0.5*r^2"}}, {{"kind", "4"}, {"potential", "r"}}}) {
+        ExploreState state;
+        const auto refusals = open_with(state, given);
+        ASSERT_FALSE(refusals.empty()) << given.front().name;
+        EXPECT_NE(refusals.back().find("the formula potential needs the installed program"), std::string::npos)
+            << refusals.back();
+        EXPECT_EQ(state.input.kind, PotentialKind::Hydrogenic);
+        EXPECT_TRUE(state.message_is_error);
+        EXPECT_NE(state.message.find("needs the installed program"), std::string::npos) << state.message;
+        EXPECT_TRUE(state.view.computed) << state.view.failure;
+    }
+}
+
+}  // namespace
+}  // namespace numerov::explore
