@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dialogue/program.h"
+#include "consoles/terminal/terminal_test_fixture.h"
 #include "consoles/terminal/vterm_program.h"
 #include "consoles/window/screen_png.h"
 #include "screen/screen_model.h"
@@ -34,18 +35,12 @@ using namespace std::chrono_literals;
 using testing::VtermLaunch;
 using testing::VtermProgram;
 
-constexpr auto generous = 30s;
+using testing::generous;
+using testing::acknowledgement;
 
 const std::vector<std::string> answers_to_the_plot = {"", "1", "1", "0", "-0.5", "30"};
-const std::string acknowledgement = "Hit any key to return to system";
 
-fs::path fresh_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder = fs::path(NUMEROV_TEST_OUTPUT_DIR) / "terminal" / info->test_suite_name() / info->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path fresh_folder() { return testing::fresh_test_folder("terminal"); }
 
 // The standard colours of the screen's palette as the 16 SGR colours number
 // them: colour n is intensity, red, green, blue from the top bit down, where

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "dialogue/program.h"
+#include "consoles/terminal/terminal_test_fixture.h"
 #include "consoles/terminal/vterm_program.h"
 #include "support/scratch_folder.h"
 #include "support/small_file_system.h"
@@ -36,18 +37,11 @@ using namespace std::chrono_literals;
 using testing::VtermLaunch;
 using testing::VtermProgram;
 
-constexpr auto generous = 30s;
+using testing::generous;
+using testing::acknowledgement;
 const std::string first_question = "numero de puntos para el calculo [400] ? ";
-const std::string acknowledgement = "Hit any key to return to system";
 
-fs::path fresh_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder =
-        fs::path(NUMEROV_TEST_OUTPUT_DIR) / "terminal_signals" / info->test_suite_name() / info->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path fresh_folder() { return testing::fresh_test_folder("terminal_signals"); }
 
 std::string link_target(const std::string& path) {
     char target[4096];

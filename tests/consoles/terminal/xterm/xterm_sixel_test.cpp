@@ -27,6 +27,7 @@
 #include "dialogue/program.h"
 #include "support/screen_text.h"
 #include "text/cp437.h"
+#include "consoles/terminal/terminal_test_fixture.h"
 #include "consoles/window/x_display.h"
 #include "screen/screen_model.h"
 #include "support/fixed_clock.h"
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::Capture;
 
-constexpr auto generous = 30s;
+using testing::generous;
 
 // xterm's internal border, by default.
 constexpr int inner_border_px = 2;
