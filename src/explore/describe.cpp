@@ -137,7 +137,10 @@ void ladder_range(const ExploreState& state, double& low, double& high) {
     low = std::min<double>(state.input.energy, 0);
     high = std::max<double>(state.input.energy, 0);
     for (const Level& level : state.ladder) {
-        if (level.found) low = std::min<double>(low, level.found->energy);
+        if (level.found) {
+            low = std::min<double>(low, level.found->energy);
+            high = std::max<double>(high, level.found->energy);  // a formula's may lie above 0
+        }
         if (state.input.kind == PotentialKind::Hydrogenic && level.n > 0) {
             low = std::min<double>(low, hydrogenic_energy(state.input.nuclear_charge, level.n));
         }
@@ -240,7 +243,8 @@ ViewDescription describe(const ExploreState& state, double w, double h) {
     PlotFrame& pf = l.potential;
     const double depth = std::min<double>({in.energy, l.ladder.y_min, -0.05});
     pf.y_min = depth * 1.6;
-    pf.y_max = -depth * 0.6;
+    // An energy above 0 (a formula's states) stays on the panel.
+    pf.y_max = std::max<double>(-depth * 0.6, static_cast<double>(in.energy) * 1.25);
     b.axes(pf, true, std::string(t.radial_axis));
     if (n > 0 && v.potential_failure.empty()) {
         std::vector<Point> points;
