@@ -271,9 +271,10 @@ class _LiveView:
         self.message.value = f"<code>{html.escape(self.explorer.message)}</code>"
 
 
-def explore(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0.45, rmax: float = 30,
+def explore(kind: int | None = None, charge: float = 1, L: float = 0, energy: float = -0.45, rmax: float = 30,
             points: int = 401, *, A: float | None = None, a1: float | None = None, a2: float | None = None,
-            H: float | None = None, D: float | None = None, electrons: float | None = None, step: float = 0.01,
+            H: float | None = None, D: float | None = None, electrons: float | None = None,
+            potential: str | None = None, step: float = 0.01,
             nodes: int = 0, lang: str = "en", width: int = 960, height: int = 600) -> Explorer:
     """The explore view of numerov for these parameters (numerov-levels'
     names; energies in hartree, radii in bohr): P(r) at the energy with
@@ -284,10 +285,15 @@ def explore(kind: int = 1, charge: float = 1, L: float = 0, energy: float = -0.4
     In a notebook with ipywidgets it shows itself live; elsewhere it is one
     static figure (``.figure()``, ``.png()``). A parameter the view refuses
     keeps its default and is listed in ``.refusals`` and said in the view's
-    message line, as on the page."""
-    given = {"kind": kind, "charge": charge, "L": L, "energy": energy, "rmax": rmax, "points": points,
+    message line, as on the page. ``potential`` is V(r) of your own, a
+    formula in r or a preset's name (kind 4 where no kind is given), as
+    numerov.calculate() takes it."""
+    given = {"charge": charge, "L": L, "energy": energy, "rmax": rmax, "points": points,
              "step": step, "nodes": nodes}
-    for name, value in (("A", A), ("a1", a1), ("a2", a2), ("H", H), ("D", D), ("electrons", electrons)):
+    if kind is not None:
+        given["kind"] = kind
+    for name, value in (("A", A), ("a1", a1), ("a2", a2), ("H", H), ("D", D), ("electrons", electrons),
+                        ("potential", potential)):
         if value is not None:
             given[name] = value
     return Explorer(given, lang=lang, width=width, height=height)

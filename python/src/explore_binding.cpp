@@ -17,6 +17,7 @@
 #include "explore/explore_keys.h"
 #include "explore/explore_parameters.h"
 #include "explore_front/explore_results.h"
+#include "formula/formula_potential.h"
 #include "explore/explore_state.h"
 #include "explore/key_names.h"
 #include "explore/view_description_json.h"
@@ -67,7 +68,13 @@ public:
     explicit ExploreView(const std::string& language) { state_.language = language_of(language); }
 
     std::vector<std::string> open(const std::vector<std::pair<std::string, std::string>>& parameters) {
-        return open_with(state_, parameters_from(parameters));
+        return open_with(state_, parameters_from(parameters), [](std::string_view formula) {
+            auto read = read_formula(formula);
+            if (const auto* refused = std::get_if<FormulaRefusal>(&read))
+                return FormulaReader::result_type("at character " + std::to_string(refused->position) + ", " +
+                                                  refused->reason);
+            return FormulaReader::result_type(std::get<std::shared_ptr<const UserPotential>>(read));
+        });
     }
     std::string set(const std::string& name, const std::string& value) {
         return set_parameter(state_, {name, value});

@@ -46,7 +46,8 @@ std::string apply_step(ExploreState& state, const std::string& value) {
 
 }  // namespace
 
-std::vector<std::string> open_with(ExploreState& state, const std::vector<Parameter>& given) {
+std::vector<std::string> open_with(ExploreState& state, const std::vector<Parameter>& given,
+                                   const FormulaReader& read_formula) {
     const Language language = state.language;
     state = ExploreState{};
     state.language = language;
@@ -56,10 +57,19 @@ std::vector<std::string> open_with(ExploreState& state, const std::vector<Parame
     const Parameter* nodes = nullptr;
     const Parameter* step = nullptr;
     for (const Parameter& p : given) {
-        if (p.name == "potential") {
+        if (p.name == "potential" && !read_formula) {
             // The formula is read where the expression library is (the
             // installed program, Python); here it never stands for V = 0.
             refusals.push_back("--potential: " + std::string(formula_needs_program));
+        } else if (p.name == "potential") {
+            auto formula = read_formula(p.value);
+            if (const std::string* refused = std::get_if<std::string>(&formula)) {
+                refusals.push_back("--potential needs a formula in r: " + *refused + ", not '" + p.value + "'");
+            } else {
+                input.user_potential = std::get<std::shared_ptr<const UserPotential>>(formula);
+                if (std::none_of(given.begin(), given.end(), [](const Parameter& q) { return q.name == "kind"; }))
+                    input.kind = PotentialKind::Formula;
+            }
         } else if (is_calculation_name(p.name)) {
             // Read as the dialogue reads numbers; a text that is none fails
             // its value's rule as NaN does.

@@ -4,10 +4,15 @@
 // calculation (kind, charge, A, a1, a2, H, D, electrons, L, points, rmax,
 // read by its rules), energy, step and nodes (the view's own rules). A link
 // made of parameters_of() opens the same view again.
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "explore/explore_state.h"
+#include "solver/user_potential.h"
 
 namespace numerov::explore {
 
@@ -20,7 +25,15 @@ struct Parameter {
 // default, the others are taken; the refusals come back one a line
 // ("--L needs a whole number from 0 to 1000, not '-1'"), and all of them in
 // the view's message line.
-std::vector<std::string> open_with(ExploreState& state, const std::vector<Parameter>& given);
+//
+// A formula for V(r) (the parameter "potential", kind 4 unless a kind is
+// given) is read by `read_formula` where the expression library is (the
+// installed program, Python): the potential, or the refusal "at character
+// N, why". Without a reader (the page) it is refused, never taken as V = 0.
+using FormulaReader =
+    std::function<std::variant<std::shared_ptr<const UserPotential>, std::string>(std::string_view formula)>;
+std::vector<std::string> open_with(ExploreState& state, const std::vector<Parameter>& given,
+                                   const FormulaReader& read_formula = {});
 
 // One parameter changed in a running view, as if typed into its field (the
 // view's own refusals; step within 1e-07 ... 10), the rest kept. The refusal,

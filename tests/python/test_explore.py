@@ -108,3 +108,14 @@ def test_the_live_widgets_ask_the_model_anew():
     view.press("ArrowUp")
     assert live.energy.step == pytest.approx(0.1)
     json.dumps(view.description())
+
+
+# A potential of one's own: the harmonic well V = r^2/2 has its 1s at
+# 2 nodes + L + 3/2 = 3/2, above 0, which homing reaches from 1.4; a formula
+# that does not parse is refused where it is given, with its place.
+def test_a_formula_potential_is_explored_and_homed():
+    view = numerov.explore(potential="0.5*r^2", energy=1.4, rmax=8)
+    assert view.refusals == []
+    assert abs(view.home_in() - 1.5) < 1e-3
+    refused = numerov.explore(potential="0.5*r^^2")
+    assert len(refused.refusals) == 1 and "at character 7" in refused.refusals[0]
