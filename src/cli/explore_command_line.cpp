@@ -10,6 +10,7 @@
 #include "solver/calculation_request.h"
 #include "solver/potential_kinds.h"
 #include "text/answer_parsing.h"
+#include "text/file_suffix.h"
 
 namespace numerov {
 
@@ -55,17 +56,6 @@ const std::vector<option>& long_options() {
     return options;
 }
 
-bool has_suffix(const std::string& text, const char* suffix) {
-    const std::size_t n = std::strlen(suffix);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = text[text.size() - n + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[], const CalculationInput& defaults) {
@@ -107,7 +97,8 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
         }
         case export_id: {
             const std::string path = read.argument;
-            if (!has_suffix(path, ".svg") && !has_suffix(path, ".pdf") && !has_suffix(path, ".png")) {
+            if (!has_suffix_ignoring_case(path, ".svg") && !has_suffix_ignoring_case(path, ".pdf") &&
+                !has_suffix_ignoring_case(path, ".png")) {
                 return "--export needs a file name ending in .svg, .pdf or .png, not '" + path + "'";
             }
             o.export_path = path;

@@ -16,21 +16,11 @@
 #include "services/no_quit_watch.h"
 #include "services/posix_file_system.h"
 #include "services/system_clock.h"
+#include "text/file_suffix.h"
 
 namespace numerov::explore {
 
 namespace {
-
-bool ends_with(const std::string& text, const char* suffix) {
-    const std::size_t n = std::strlen(suffix);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = text[text.size() - n + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i]) return false;
-    }
-    return true;
-}
 
 std::runtime_error system_error(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -51,8 +41,8 @@ void write_all(int fd, const std::string& bytes, const std::string& path) {
 }  // namespace
 
 ViewFormat format_of(const std::string& path) {
-    if (ends_with(path, ".svg")) return ViewFormat::Svg;
-    if (ends_with(path, ".pdf")) return ViewFormat::Pdf;
+    if (has_suffix_ignoring_case(path, ".svg")) return ViewFormat::Svg;
+    if (has_suffix_ignoring_case(path, ".pdf")) return ViewFormat::Pdf;
     return ViewFormat::Png;
 }
 
