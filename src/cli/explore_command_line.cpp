@@ -113,9 +113,6 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
         if (name == "rmax" && std::strcmp(read.argument, "auto") == 0) {
             return "--rmax needs a radius above 0 in the explore view, not 'auto'";
         }
-        if (name == "kind" && std::strcmp(read.argument, "0") == 0) {
-            return "--kind needs 1, 2, 3 or 4 (a formula) in the explore view, not '0'";
-        }
         if (name == "potential") {
             // The user's formula, read where it is given: it implies kind 4,
             // as with numerov-levels, unless --kind says otherwise.
@@ -135,6 +132,16 @@ ParsedExploreCommandLine parse_explore_command_line(int argc, char* const argv[]
         const NumberAnswer answer = parse_number_answer(read.argument);
         const Stored value = answer.outcome == NumberAnswer::Outcome::Accepted ? answer.value
                                                                                : std::numeric_limits<Stored>::quiet_NaN();
+        if (name == "kind") {
+            // The view has no "no potential": an answer that is not one of
+            // the kinds 1 ... 4, 0 among them, is refused in the view's words.
+            kind_given = true;
+            if (set_value(input, name, value, RequestUse::Search) || input.kind == PotentialKind::None) {
+                return "--kind needs 1, 2, 3 or 4 (a formula) in the explore view, not '" +
+                       std::string(read.argument) + "'";
+            }
+            return {};
+        }
         if (kind_with_parameter(name) != PotentialKind::None) parameters_given.push_back(name);
         if (const auto refusal = set_value(input, name, value, RequestUse::Search)) {
             return refusal_text(*refusal, "--", "'" + std::string(read.argument) + "'");

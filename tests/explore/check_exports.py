@@ -73,10 +73,14 @@ with tempfile.TemporaryDirectory() as folder:
     # Refusals: one line and status 2; a file that cannot be made: status 1.
     for args in (["--export", os.path.join(folder, "view.txt")], ["--rmax", "auto"], ["--energy", "x"],
                  ["--A", "1"], ["--nonsense"], ["--window", "--terminal"], ["--potential", "0.5*r^^2"],
-                 ["--kind", "4"], ["--kind", "1", "--potential", "r"]):
+                 ["--kind", "4"], ["--kind", "1", "--potential", "r"], ["--kind", "0"], ["--kind", "0.0"],
+                 ["--kind", "9"]):
         done = run(*args)
         check(done.returncode == 2, f"{args}: status {done.returncode}")
         check(done.stderr.startswith("numerov: ") and done.stderr.count("\n") == 2, f"{args}: {done.stderr!r}")
+        # The view has no "no potential": its refusal names only the kinds it shows.
+        if args[0] == "--kind" and len(args) == 2 and args[1] != "4":
+            check("1, 2, 3 or 4 (a formula) in the explore view" in done.stderr, f"{args}: {done.stderr!r}")
     missing = os.path.join(folder, "no-such-folder", "view.svg")
     done = run("--export", missing)
     check(done.returncode == 1 and done.stderr.count("\n") == 1 and "No such file" in done.stderr,
